@@ -1,0 +1,2 @@
+#include "defchart/data/category_amounts.h"
+// to be written

@@ -1,0 +1,2 @@
+#include "defchart/data/part_directory.h"
+// to be written

@@ -1,0 +1,20 @@
+// Retrieving, saving and deleting parts: the part directory.
+#pragma once
+
+#include "defchart/state.h"
+
+namespace defchart {
+
+enum class PartListMode { Retrieve, Delete };
+
+// F4 and F6 of the option menu.
+void openPartList(Defchart& st, PartListMode mode);
+void loadPart(Defchart& st, int p);
+// Whether the part in memory may be saved or charted.
+bool validatePart(const Defchart& st);
+void showInvalidPart(Defchart& st);
+// F5 of the option menu.
+void savePart(Defchart& st);
+void deletePart(Defchart& st, int p);
+
+}  // namespace defchart

@@ -1,0 +1,2 @@
+#include "defchart/data/part_screens.h"
+// to be written

@@ -1,0 +1,2 @@
+#include "defchart/data/record_files.h"
+// to be written

@@ -1,0 +1,106 @@
+// The record files of the chart program: their names, layouts and the only
+// operations that touch them. Every failure goes to the error handler; the
+// handler's retry repeats exactly the failed read or write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "defchart/state.h"
+
+namespace defchart {
+
+inline constexpr int directoryRecordLength = 40;
+inline constexpr int partRecordLength = 30;
+inline constexpr int studyRecordLength = 30;
+
+struct PartDirectoryEntry {
+  std::string status;           // 1: "Y" in use, "D" deleted
+  std::string partNumber;       // 15
+  std::string partDescription;  // 15
+};
+
+struct PartHeaderRecord {
+  std::int16_t categoriesUsed = 0;
+  std::int16_t categoriesReserved = 0;
+};
+
+struct TitleFieldRecord {
+  std::string fieldName;     // 15
+  std::string fieldContent;  // 15
+};
+
+struct StudyDirectoryEntry {
+  std::string status;     // 1: "Y" in use, "D" deleted
+  std::string startDate;  // 10: "mm-dd-yyyy"
+};
+
+struct SampleRecord {
+  std::string deleteMark;      // 1
+  std::string sampleDate;      // 10
+  std::string sampleSize;      // 6
+  std::string defectiveCount;  // 6
+};
+
+// dataPath + pathSeparator + name.
+std::string dataFileName(const Defchart& st, const std::string& name);
+std::string partFileName(const Defchart& st);             // PAP-<currentPart>
+std::string studyFileName(const Defchart& st);            // PAP-<currentPart>.<currentStudy>
+std::string categoryAmountFileName(const Defchart& st);   // PAC-<currentPart>.<currentStudy>
+
+void openPartDirectory(Defchart& st);
+void openPartFile(Defchart& st);
+void openStudyFile(Defchart& st);
+// Record length 6 x reserved (from partDetail 10); sets categoryAmountRecordCount.
+void openCategoryAmountFile(Defchart& st);
+
+// Record currentPart of the part directory.
+PartDirectoryEntry readDirectoryEntry(Defchart& st);
+// Writes record currentPart and closes the part directory.
+void writeDirectoryEntry(Defchart& st, const PartDirectoryEntry& entry);
+// Number of entries: round(length / 40).
+long directoryEntryCount(Defchart& st);
+// Entry n of the open part directory (for the part list).
+PartDirectoryEntry readDirectoryEntryAt(Defchart& st, long n);
+
+PartHeaderRecord readPartHeader(Defchart& st);
+void writePartHeader(Defchart& st, const PartHeaderRecord& header);
+TitleFieldRecord readTitleField(Defchart& st, int record);  // records 2 to 4
+void writeTitleField(Defchart& st, int record, const TitleFieldRecord& field);
+std::string readPartComment(Defchart& st);  // record 5
+void writePartComment(Defchart& st, const std::string& comment);
+void writeBlankPartRecord(Defchart& st, int record);  // records 6 to 10
+std::pair<std::string, std::string> readCategoryNamesRecord(Defchart& st, int record);
+void writeCategoryNamesRecord(Defchart& st, int record, const std::string& odd, const std::string& even);
+StudyDirectoryEntry readStudyEntry(Defchart& st, int record);
+void writeStudyEntry(Defchart& st, int record, const StudyDirectoryEntry& entry);
+
+std::string readStudyComment(Defchart& st, int i);  // records 1 and 2
+void writeStudyComment(Defchart& st, int i, const std::string& comment);
+SampleRecord readSample(Defchart& st, long k);  // record k + 2
+void writeSample(Defchart& st, long k, const SampleRecord& sample);
+// Number of samples of the open study file: round(length / 30 - 2).
+long studySampleCount(Defchart& st);
+
+// Record k of the category-amount file into categoryAmounts 1 to R, with the
+// used categories of value 0 given "0     ".
+void readCategoryAmounts(Defchart& st, long k);
+// categoryAmounts 1 to R, each padded or cut to 6, as record k.
+void writeCategoryAmounts(Defchart& st, long k);
+// Writes an all-blank record k.
+void writeBlankCategoryAmounts(Defchart& st, long k);
+
+// Opens the part file and sets studyDirectoryBase and studyCount.
+void countStudies(Defchart& st);
+
+void closePartDirectory(Defchart& st);
+void closePartFile(Defchart& st);
+void closeStudyHandle(Defchart& st);
+
+// Loads records 1 to 5 and the category names of the open part file into memory.
+void loadPartRecords(Defchart& st);
+// Writes records 1 to 10 and the category names of the part in memory.
+void savePartRecords(Defchart& st);
+
+}  // namespace defchart

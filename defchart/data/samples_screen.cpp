@@ -1,0 +1,2 @@
+#include "defchart/data/samples_screen.h"
+// to be written

@@ -1,0 +1,21 @@
+// Samples entry and editing.
+#pragma once
+
+#include "defchart/state.h"
+
+namespace defchart {
+
+// From the study screen (F7): the samples of currentStudy.
+void openSamplesScreen(Defchart& st);
+// From the option menu (F3): the latest study of the part in memory.
+void openSamplesFromMenu(Defchart& st);
+// Makes the latest study not deleted current; false when there is none.
+bool findLatestStudy(Defchart& st);
+void countSamples(Defchart& st);
+void startAddPage(Defchart& st);
+void loadSamplePage(Defchart& st);
+void drawSamplePage(Defchart& st);
+// Saves the page; explicit is F5. Returns false when the page was invalid.
+bool saveSamplePage(Defchart& st, bool explicitSave);
+
+}  // namespace defchart

@@ -1,0 +1,2 @@
+#include "defchart/data/study_screen.h"
+// to be written

@@ -1,0 +1,2 @@
+#include "defchart/shell/error_handler.h"
+// to be written

@@ -1,0 +1,2 @@
+#include "defchart/shell/field_editor.h"
+// to be written

@@ -1,0 +1,17 @@
+// The one line editor all typing goes through.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "defchart/state.h"
+
+namespace defchart {
+
+// Edits st.edit.text at (st.edit.row, st.edit.column); returns with the text
+// upper-cased and st.edit.key set to the key that ended the edit.
+void editField(Defchart& st);
+// The text followed by (width - length) fill characters.
+std::string padField(const Defchart& st, std::string_view text, int width);
+
+}  // namespace defchart

@@ -1,0 +1,2 @@
+#include "defchart/shell/frame.h"
+// to be written

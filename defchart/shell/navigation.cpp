@@ -1,0 +1,2 @@
+#include "defchart/shell/navigation.h"
+// to be written

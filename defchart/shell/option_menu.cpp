@@ -1,0 +1,2 @@
+#include "defchart/shell/option_menu.h"
+// to be written

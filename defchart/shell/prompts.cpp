@@ -1,0 +1,2 @@
+#include "defchart/shell/prompts.h"
+// to be written

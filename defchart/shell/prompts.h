@@ -1,0 +1,21 @@
+// Prompts and notices shared by the screens.
+#pragma once
+
+#include "defchart/state.h"
+
+namespace defchart {
+
+// The next key, upper-cased; waits as long as needed.
+rt::Key waitKey(Defchart& st);
+// Waits for "Y" or "N" (other keys ignored) and returns true for "Y".
+bool confirmYesNo(Defchart& st);
+// "Confirm  Y(Yes)/N(No)" at the row below `row`, at `column`.
+void showConfirmPrompt(Defchart& st, int row, int column);
+void showUnsavedWarning(Defchart& st, int row, int column);
+// kind 1 no part, 2 no study for part, 3 no samples, 4 no study (row 13).
+void showNothingInMemory(Defchart& st, int column, int kind);
+// kind 1 parts, 2 studies; waits for F10 and sets kind to 0.
+void showDirectoryFull(Defchart& st, int& kind);
+void blankRows(Defchart& st, int firstRow, int lastRow, int column, int width);
+
+}  // namespace defchart

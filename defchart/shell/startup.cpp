@@ -1,0 +1,2 @@
+#include "defchart/shell/startup.h"
+// to be written

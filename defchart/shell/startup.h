@@ -1,0 +1,18 @@
+// Start-up, the main loop and the hand-over to the main selection program.
+#pragma once
+
+#include "defchart/state.h"
+
+namespace defchart {
+
+// Location numbers of the steps the error messages name.
+inline constexpr int locationStartUp = 10;
+inline constexpr int locationHandOver = 100;
+
+// Runs the start-up sequence, then the main loop; a restart runs both again.
+// Ends only by the hand-over to PKGMENU or by EndProgram.
+void startProgram(Defchart& st);
+// The start-up sequence alone (steps 1 to 9).
+void startUp(Defchart& st);
+
+}  // namespace defchart

@@ -1,0 +1,119 @@
+// The program-wide variables of the chart program, in one record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/keys.h"
+#include "runtime/runtime.h"
+
+namespace defchart {
+
+// The four values of SP.DAT.
+struct ChartConfig {
+  std::string dataPath;
+  std::string displayType;
+  std::string unused;  // third value: read and ignored
+  std::string reportHeading;
+};
+
+struct Colours {
+  int fg;
+  int bg;
+};
+
+// The parameter block of editField, filled by each screen before the call.
+struct EditParams {
+  int row = 1;
+  int column = 1;
+  std::string text;
+  int maxLength = 1;
+  std::string exitKeys;    // scan-code characters of the extended keys that end the edit
+  std::string inputClass;  // "N" numbers, "C" any character, other: nothing can be typed
+  rt::Key key;             // the key that ended the edit
+};
+
+// File handles of the record files.
+inline constexpr int directoryHandle = 1;  // PA-LIB
+inline constexpr int partHandle = 2;       // PAP-n
+inline constexpr int studyHandle = 3;      // PAP-n.s or PAC-n.s, never both at once
+
+// One line of the sample page: date, sample size, number defective, delete mark.
+struct SampleLine {
+  std::string date;
+  std::string size;
+  std::string defective;
+  std::string deleteMark;
+};
+
+// Everything that a restart clears.
+struct DefchartVariables {
+  // Start-up (settings read once per start).
+  ChartConfig config;
+  std::string pathSeparator;
+  int cellWidth = 9;
+  int cellHeight = 14;
+  Colours normalColours{15, 9};
+  Colours highlightColours{10, 0};
+  char fillCharacter = static_cast<char>(254);
+  int screenCode = 1;
+  int graphicsActive = 0;
+  double errorNumber = 0;
+  double errorLocation = 0;
+  int errorCode = 0;
+  // Chart working tables: two of 101 reals, one of 102 by 82.
+  std::vector<double> chartTableA = std::vector<double>(101, 0.0);
+  std::vector<double> chartTableB = std::vector<double>(101, 0.0);
+  std::vector<double> chartMatrix = std::vector<double>(102 * 82, 0.0);
+
+  // Screen navigation.
+  int page = 1;
+  int currentField = 1;
+  int currentLine = 1;
+  int fieldCount = 1;
+  bool leaveMenu = false;
+  EditParams edit;
+
+  // The part in memory.
+  std::array<std::string, 11> partDetail{};      // entries 1 to 10
+  std::array<std::string, 81> categoryNames{};   // 0: number in use; 1 to 80: names
+  std::array<std::string, 81> categoryAmounts{}; // amounts of the sample being edited
+  int currentPart = 0;
+  int partInMemory = 0;
+  int partFromEmptyEntry = 0;
+  int unsavedChanges = 0;
+
+  // The current study.
+  std::array<std::string, 3> studyComments{};  // entries 1 and 2
+  int currentStudy = 0;
+  int studyInMemory = 0;
+  std::string studyNumberText;
+  int studyDirectoryBase = 10;
+  int studyCount = 0;
+
+  // The sample page.
+  std::array<SampleLine, 11> samplePage{};  // lines 1 to 10
+  int sampleMode = 0;
+  double firstSampleOnPage = 1;
+  double lastSampleOnPage = 10;
+  int linesOnPage = 10;
+  double sampleCount = 0;
+
+  // Category amounts.
+  double currentSampleNumber = 0;
+  double sampleDefectives = 0;
+  int categoryPage = 1;
+  int categoryPageOffset = 0;
+  long categoryAmountRecordCount = 0;  // records of the open category-amount file
+};
+
+struct Defchart : DefchartVariables {
+  explicit Defchart(rt::Runtime& runtime) : rt(runtime) {}
+  rt::Runtime& rt;
+  // Back to the values of a fresh start.
+  void resetVariables() { static_cast<DefchartVariables&>(*this) = DefchartVariables{}; }
+};
+
+}  // namespace defchart

@@ -1,0 +1,2 @@
+#include "runtime/runtime.h"
+// to be written

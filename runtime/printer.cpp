@@ -1,0 +1,3 @@
+#include "runtime/runtime.h"
+// to be written
+namespace rt { void configurePrinter(Runtime&) {} }

@@ -1,0 +1,92 @@
+// The run-time services: the one door of a program to the screen, keyboard,
+// printer, files, graphics and other program files. A program owns one
+// Runtime and passes it to every service.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/errors.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
+#include "runtime/printer.h"
+#include "runtime/screen.h"
+
+namespace rt {
+
+struct OpenFile;  // files.cpp
+
+// How the screen is shown and where keys come from: the terminal front end
+// (runtime/terminal) or the headless console of tests (headless.h).
+struct Console {
+  // Shows the screen model (and framebuffer) as it is now.
+  std::function<void(Runtime&)> present;
+  // Waits up to timeoutMs (0: only look, negative: as long as it takes) until
+  // a key is waiting; does not take it.
+  std::function<bool(Runtime&, int timeoutMs)> keyWaiting;
+  // Takes the waiting key.
+  std::function<Key(Runtime&)> takeKey;
+  // Gives the terminal back before the program hands over or ends, and takes
+  // it again when a hand-over failed.
+  std::function<void(Runtime&)> suspend;
+  std::function<void(Runtime&)> resume;
+  // Replaces the process by the program file (only the real console).
+  std::function<void(Runtime&, const std::string& path, const std::string& name)> exec;
+};
+
+struct Runtime {
+  Screen screen;
+  Graphics graphics;
+  Printer printer;
+  Console console;
+
+  ErrorHandler handler;
+  int location = 0;  // location number of the step now running
+
+  std::map<int, std::unique_ptr<OpenFile>> files;
+
+  std::uint8_t keyboardState = 0;  // lock and shift states, as the BIOS byte
+  std::array<std::string, 10> functionKeyTexts{};
+  bool keyLineVisible = true;
+
+  std::string programDirectory;  // where the running program file lives
+  std::string fixedDate;         // "mm-dd-yyyy" for tests; empty: the clock
+
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+};
+
+// Keys. Each shows the screen first.
+Key inkey(Runtime& rt);       // the waiting key, or "" when none
+Key waitForKey(Runtime& rt);  // waits as long as it takes (sleeps in the kernel)
+// Waits up to `ms` milliseconds, returning early when a key is waiting.
+// Returns whether a key is waiting. Used for the counted pauses of the programs.
+bool pause(Runtime& rt, int ms);
+
+void setKeyboardState(Runtime& rt, std::uint8_t state);
+void setFunctionKeyText(Runtime& rt, int n, std::string_view text);
+void showKeyLine(Runtime& rt, bool visible);
+
+// Today's date as "mm-dd-yyyy".
+std::string today(const Runtime& rt);
+
+// Hands over to the program file `name`: the calling program ends and the
+// other runs in its place. The name is looked up in the directory of the
+// running program, then on PATH, never in the current directory. A failure
+// raises its numbered error; returns only when the handler chose Resume.
+void startProgramFile(Runtime& rt, std::string_view name);
+// Where startProgramFile would find `name`; empty when nowhere.
+std::string findProgramFile(const Runtime& rt, std::string_view name);
+
+// The directory of the running executable (/proc/self/exe).
+std::string runningProgramDirectory();
+
+}  // namespace rt
