@@ -1,0 +1,21 @@
+// The real console: the screen model shown in a terminal through ncursesw,
+// keys decoded from the terminal's byte sequences.
+#pragma once
+
+#include <functional>
+
+#include "runtime/runtime.h"
+
+namespace rt::terminal {
+
+// Takes the terminal (ncursesw, colours, key bindings, signal handlers that
+// give the terminal back on every way out) and sets rt.console to it.
+void attach(Runtime& rt);
+// Gives the terminal back; safe to call more than once.
+void detach();
+
+// The whole life of a program on the terminal: attach, run body, detach.
+// Returns the exit status (EndProgram's status, 0 when body returns).
+int runProgram(Runtime& rt, const std::function<void()>& body);
+
+}  // namespace rt::terminal
