@@ -1,2 +1,6 @@
 #include "defchart/data/part_screens.h"
-// to be written
+// stubs until written
+namespace defchart {
+void runPartScreens(Defchart&) {}
+void drawPartPage(Defchart&) {}
+}  // namespace defchart

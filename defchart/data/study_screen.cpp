@@ -1,2 +1,6 @@
 #include "defchart/data/study_screen.h"
-// to be written
+// stubs until written
+namespace defchart {
+void openStudyScreen(Defchart&) {}
+void deleteStudy(Defchart&) {}
+}  // namespace defchart

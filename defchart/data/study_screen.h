@@ -1,4 +1,4 @@
-// The study detail screen and the study directory.
+// The study detail screen and the study list.
 #pragma once
 
 #include "defchart/state.h"
@@ -7,9 +7,7 @@ namespace defchart {
 
 // F7 of the option menu; returns to the menu.
 void openStudyScreen(Defchart& st);
-void loadStudy(Defchart& st, int n);
-void saveStudy(Defchart& st);
+// F6 on the study screen: marks the entry deleted and removes its files.
 void deleteStudy(Defchart& st);
-void clearStudy(Defchart& st);
 
 }  // namespace defchart

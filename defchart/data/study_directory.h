@@ -1,0 +1,17 @@
+// The current study: loading, saving and clearing it (the study directory
+// lives in the part file after the part's own records).
+#pragma once
+
+#include "defchart/state.h"
+
+namespace defchart {
+
+// Makes study n current from the part file opened by countStudies.
+void loadStudy(Defchart& st, int n);
+// Writes the directory entry (today's date) and the comments of the current
+// study; a new study takes number studyCount + 1.
+void saveStudy(Defchart& st);
+// No study current; no file changed.
+void clearStudy(Defchart& st);
+
+}  // namespace defchart
