@@ -94,6 +94,10 @@ void writeBlankCategoryAmounts(Defchart& st, long k);
 // Opens the part file and sets studyDirectoryBase and studyCount.
 void countStudies(Defchart& st);
 
+// Removes a data file whether or not it exists: it is opened for writing
+// (created when absent) on the study handle, closed and removed.
+void removeDataFile(Defchart& st, const std::string& name);
+
 void closePartDirectory(Defchart& st);
 void closePartFile(Defchart& st);
 void closeStudyHandle(Defchart& st);

@@ -1,7 +1,64 @@
+// The current study: loading it from the study directory of the part file,
+// saving it, clearing it from memory.
 #include "defchart/data/study_directory.h"
-// stubs until written
+
+#include <string>
+
+#include "defchart/data/record_files.h"
+#include "defchart/shell/frame.h"
+#include "defchart/shell/prompts.h"
+#include "runtime/runtime.h"
+
 namespace defchart {
-void loadStudy(Defchart&, int) {}
-void saveStudy(Defchart&) {}
-void clearStudy(Defchart&) {}
+
+namespace {
+constexpr int lastStudy = 999;
+constexpr int modeSaveStudy = 8;
+}  // namespace
+
+void loadStudy(Defchart& st, int n) {
+  StudyDirectoryEntry entry = readStudyEntry(st, st.studyDirectoryBase + n);
+  st.currentStudy = n;
+  st.studyInMemory = 1;
+  st.studyNumberText = std::to_string(n);
+  // A deleted study keeps the comments in memory; its files are gone.
+  if (entry.status == "D") return;
+  openStudyFile(st);
+  st.studyComments[1] = readStudyComment(st, 1);
+  st.studyComments[2] = readStudyComment(st, 2);
+}
+
+void saveStudy(Defchart& st) {
+  st.currentField = 1;
+  showModeWord(st, modeSaveStudy);
+  countStudies(st);
+  int previous = st.currentStudy;
+  if (st.studyInMemory == 0) st.currentStudy = st.studyCount + 1;
+  if (st.currentStudy > lastStudy) {
+    // Nothing is written and the study stays new: it keeps no number that
+    // a later delete could act on.
+    st.currentStudy = previous;
+    closePartFile(st);
+    int kind = 2;
+    showDirectoryFull(st, kind);
+    return;
+  }
+  writeStudyEntry(st, st.studyDirectoryBase + st.currentStudy, {"Y", rt::today(st.rt)});
+  closePartFile(st);
+  openStudyFile(st);
+  writeStudyComment(st, 1, st.studyComments[1]);
+  writeStudyComment(st, 2, st.studyComments[2]);
+  closeStudyHandle(st);
+  st.studyInMemory = 1;
+  st.studyNumberText = std::to_string(st.currentStudy);
+}
+
+void clearStudy(Defchart& st) {
+  st.studyComments[1].clear();
+  st.studyComments[2].clear();
+  st.currentStudy = 0;
+  st.studyInMemory = 0;
+  st.studyNumberText.clear();
+}
+
 }  // namespace defchart
