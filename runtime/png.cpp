@@ -1,2 +1,84 @@
-#include "runtime/runtime.h"
-// to be written
+// The framebuffer as a two-colour PNG: 1 bit per pixel, gray. A lit pixel is
+// written black and an unlit one white, as the copy comes out on paper.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/graphics.h"
+
+namespace rt {
+
+namespace {
+
+struct WriteState {
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  char message[200] = {};
+};
+
+void onPngError(png_structp png, png_const_charp msg) {
+  auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
+  std::snprintf(state->message, sizeof state->message, "%s", msg);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Packs the rows, eight pixels a byte, most significant bit first; a set bit
+// is white.
+std::vector<png_byte> packRows(const Graphics& g, std::size_t rowBytes) {
+  std::vector<png_byte> packed(rowBytes * static_cast<std::size_t>(g.height), 0);
+  for (int y = 0; y < g.height; ++y) {
+    png_byte* row = packed.data() + static_cast<std::size_t>(y) * rowBytes;
+    for (int x = 0; x < g.width; ++x)
+      if (!g.pixel(x, y)) row[x / 8] = static_cast<png_byte>(row[x / 8] | (0x80 >> (x % 8)));
+  }
+  return packed;
+}
+
+// Everything that could unwind is done before setjmp; only C calls follow it.
+bool writeRows(WriteState& st, const Graphics& g, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(st.png))) return false;
+  png_init_io(st.png, st.file);
+  png_set_IHDR(st.png, st.info, static_cast<png_uint_32>(g.width), static_cast<png_uint_32>(g.height), 1,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(st.png, st.info);
+  png_write_image(st.png, rows);
+  png_write_end(st.png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+void savePng(const Graphics& g, const std::string& path) {
+  if (g.width <= 0 || g.height <= 0 || g.pixels.size() != static_cast<std::size_t>(g.width * g.height))
+    throw std::runtime_error("savePng: no graphics screen to save");
+  const std::size_t rowBytes = static_cast<std::size_t>((g.width + 7) / 8);
+  std::vector<png_byte> packed = packRows(g, rowBytes);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(g.height));
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = packed.data() + y * rowBytes;
+
+  WriteState st;
+  st.file = std::fopen(path.c_str(), "wb");
+  if (!st.file) throw std::runtime_error("savePng: cannot create " + path);
+  st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &st, onPngError, onPngWarning);
+  if (st.png) st.info = png_create_info_struct(st.png);
+  bool ok = st.png && st.info && writeRows(st, g, rows.data());
+  png_destroy_write_struct(&st.png, &st.info);
+  if (std::fclose(st.file) != 0) ok = false;
+  if (!ok) {
+    // Leave no half-written picture behind (but never remove a device).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    std::string why = st.message[0] ? st.message : "write failed";
+    throw std::runtime_error("savePng: " + path + ": " + why);
+  }
+}
+
+}  // namespace rt
