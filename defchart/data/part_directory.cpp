@@ -1,10 +1,227 @@
+// The part directory: listing it to retrieve or delete a part, loading,
+// checking, saving and deleting the part in memory.
 #include "defchart/data/part_directory.h"
-// stubs until written
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "defchart/data/record_files.h"
+#include "defchart/data/study_directory.h"
+#include "defchart/shell/field_editor.h"
+#include "defchart/shell/frame.h"
+#include "defchart/shell/option_menu.h"
+#include "defchart/shell/prompts.h"
+#include "runtime/format.h"
+#include "runtime/screen.h"
+
 namespace defchart {
-void openPartList(Defchart&, PartListMode) {}
-void loadPart(Defchart&, int) {}
-bool validatePart(const Defchart&) { return false; }
-void showInvalidPart(Defchart&) {}
-void savePart(Defchart&) {}
-void deletePart(Defchart&, int) {}
+
+namespace {
+
+constexpr int lastPart = 9999;
+constexpr int lastStudy = 999;
+constexpr int entriesPerPage = 10;
+constexpr int selectionPage = 10;  // added to the page while a list is shown
+constexpr int modeRetrieve = 5;
+constexpr int modeDelete = 6;
+constexpr int modeSavePart = 7;
+
+void writeAt(Defchart& st, int row, int column, std::string_view text) {
+  rt::locate(st.rt, row, column);
+  rt::print(st.rt, text);
+}
+
+bool allBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Lists the entries after `position` (at most a page) and returns the new position.
+long listPage(Defchart& st, long position, long count) {
+  long shown = std::min<long>(entriesPerPage, std::max<long>(count - position, 0));
+  for (long j = 1; j <= shown; ++j) {
+    long k = position + j;
+    int row = 4 + static_cast<int>(j);
+    PartDirectoryEntry e = readDirectoryEntryAt(st, k);
+    rt::locate(st.rt, row, 2);
+    rt::printNumber(st.rt, static_cast<double>(k));
+    if (e.status == "D") {
+      writeAt(st, row, 10, "Empty");
+    } else {
+      writeAt(st, row, 10, e.partNumber);
+      writeAt(st, row, 34, e.partDescription);
+    }
+  }
+  position += shown;
+  // A later page leaves no line of the page before it.
+  if (position >= 11) blankRows(st, 5 + static_cast<int>(shown), 14, 2, 75);
+  return position;
+}
+
+// The entry number a selection stands for, or 0 when it is not taken.
+long selectedEntry(std::string_view text, long count) {
+  double v = rt::val(text);
+  if (!(v > 0 && v <= static_cast<double>(count))) return 0;
+  long p = rt::roundHalfEven(v);
+  return p >= 1 ? p : 0;
+}
+
+// Asks before a part is retrieved over unsaved changes or deleted.
+bool confirmed(Defchart& st, PartListMode mode) {
+  if (mode == PartListMode::Retrieve) {
+    if (st.unsavedChanges == 0) return true;
+    showUnsavedWarning(st, 20, 2);
+    showConfirmPrompt(st, 20, 2);
+    return confirmYesNo(st);
+  }
+  showConfirmPrompt(st, 19, 2);
+  writeAt(st, 21, 2, " (All Data Associated With Selected Part Will Be Deleted.)");
+  return confirmYesNo(st);
+}
+
+std::string studyFileOf(const Defchart& st, const char* prefix, int part, int study) {
+  return dataFileName(st, prefix + std::to_string(part) + "." + std::to_string(study));
+}
+
+}  // namespace
+
+void openPartList(Defchart& st, PartListMode mode) {
+  st.page += selectionPage;
+  openPartDirectory(st);
+  long count = directoryEntryCount(st);
+  drawFrame(st, 1, st.page, st.partInMemory);
+  showModeWord(st, mode == PartListMode::Retrieve ? modeRetrieve : modeDelete);
+  writeAt(st, 4, 2, "Item #");
+  writeAt(st, 4, 10, "Part No");
+  writeAt(st, 4, 34, "Description");
+  long position = 0;
+  for (;;) {
+    position = listPage(st, position, count);
+    // Four characters, so that every entry up to 9999 can be chosen.
+    st.edit.row = 17;
+    st.edit.column = 20;
+    st.edit.text.clear();
+    st.edit.maxLength = 4;
+    st.edit.exitKeys = "IQ";
+    st.edit.inputClass = "C";
+    editField(st);
+    if (st.edit.key == rt::keys::esc) break;
+    if (long p = selectedEntry(st.edit.text, count); p != 0) {
+      if (confirmed(st, mode)) {
+        if (mode == PartListMode::Retrieve)
+          loadPart(st, static_cast<int>(p));
+        else
+          deletePart(st, static_cast<int>(p));
+      }
+      break;
+    }
+    if (st.edit.key == rt::keys::pgUp)
+      position = 0;
+    else if (st.edit.key == rt::keys::pgDn && position >= count)
+      position = 0;
+  }
+  closePartDirectory(st);
+  st.page -= selectionPage;
+}
+
+void loadPart(Defchart& st, int p) {
+  st.currentPart = p;
+  openPartDirectory(st);
+  PartDirectoryEntry entry = readDirectoryEntry(st);
+  closePartDirectory(st);
+  st.partInMemory = 1;
+  st.partDetail[1] = entry.partNumber;
+  st.partDetail[2] = entry.partDescription;
+  if (entry.status == "D") {
+    // The rest of memory stays; the part counts as new until it is saved.
+    st.partFromEmptyEntry = 1;
+    return;
+  }
+  st.partFromEmptyEntry = 0;
+  openPartFile(st);
+  loadPartRecords(st);
+  countStudies(st);
+  // The latest study not deleted becomes current.
+  for (int s = st.studyCount; s >= 1; --s) {
+    if (readStudyEntry(st, st.studyDirectoryBase + s).status == "Y") {
+      loadStudy(st, s);
+      return;
+    }
+  }
+  clearStudy(st);
+}
+
+bool validatePart(const Defchart& st) {
+  if (allBlank(st.partDetail[1])) return false;
+  double used = rt::val(st.categoryNames[0]);
+  double reserved = rt::val(st.partDetail[10]);
+  if (used > reserved || used < 0) return false;
+  return reserved == 0 || reserved == 20 || reserved == 40 || reserved == 80;
+}
+
+void showInvalidPart(Defchart& st) {
+  writeAt(st, 18, 3, "Invalid Data in Part Detail/Category Names.");
+  writeAt(st, 19, 3, "Correct Before File Save or Reports. ");
+  writeAt(st, 20, 3, "<F10> to Continue");
+  while (waitKey(st) != rt::keys::f10) {
+  }
+}
+
+void savePart(Defchart& st) {
+  st.currentField = 1;
+  if (!validatePart(st)) {
+    showInvalidPart(st);
+    return;
+  }
+  showModeWord(st, modeSavePart);
+  openPartDirectory(st);
+  int previous = st.currentPart;
+  if (st.partInMemory == 0 && st.partFromEmptyEntry == 0) {
+    // A new part is appended to the directory.
+    double n = static_cast<double>(directoryFileLength(st)) / directoryRecordLength + 1;
+    st.currentPart = static_cast<int>(rt::roundHalfEven(std::min(n, lastPart + 1.0)));
+  }
+  if (st.currentPart > lastPart) {
+    st.currentPart = previous;
+    closePartDirectory(st);
+    int kind = 1;
+    showDirectoryFull(st, kind);
+    return;
+  }
+  writeDirectoryEntry(st, {"Y", st.partDetail[1], st.partDetail[2]});
+  openPartFile(st);
+  savePartRecords(st);
+  closePartFile(st);
+  if (st.partInMemory == 0) {
+    // A new part gets its first study.
+    clearStudy(st);
+    saveStudy(st);
+  }
+  st.partInMemory = 1;
+  st.partFromEmptyEntry = 0;
+  st.unsavedChanges = 0;
+}
+
+void deletePart(Defchart& st, int p) {
+  openPartDirectory(st);
+  if (readDirectoryEntryAt(st, p).status == "D") {
+    closePartDirectory(st);
+    return;
+  }
+  st.currentPart = p;
+  writeDirectoryEntry(st, {"D", "", ""});
+  openPartFile(st);
+  PartHeaderRecord header = readPartHeader(st);
+  double entries = static_cast<double>(partFileLength(st)) / partRecordLength - 10 -
+                   static_cast<double>(header.categoriesReserved) / 2;
+  // A header damaged beyond any real count removes no more than the
+  // numbers a study can have.
+  long studies = rt::roundHalfEven(std::clamp(entries, 0.0, static_cast<double>(lastStudy)));
+  closePartFile(st);
+  removeDataFile(st, partFileName(st));
+  for (int s = 1; s <= static_cast<int>(studies); ++s) {
+    removeDataFile(st, studyFileOf(st, "PAP-", p, s));
+    removeDataFile(st, studyFileOf(st, "PAC-", p, s));
+  }
+  clearPartData(st);
+}
+
 }  // namespace defchart

@@ -226,9 +226,9 @@ void writeDirectoryEntry(Defchart& st, const PartDirectoryEntry& entry) {
   closePartDirectory(st);
 }
 
-long directoryEntryCount(Defchart& st) {
-  return countFromLength(lengthOf(st, loc::directoryLength, directoryHandle), directoryRecordLength, 0);
-}
+long directoryFileLength(Defchart& st) { return lengthOf(st, loc::directoryLength, directoryHandle); }
+
+long directoryEntryCount(Defchart& st) { return countFromLength(directoryFileLength(st), directoryRecordLength, 0); }
 
 // ---- Part file ----
 
@@ -284,12 +284,13 @@ void writeStudyEntry(Defchart& st, int record, const StudyDirectoryEntry& entry)
   writeAt(st, loc::writeStudy, partHandle, record, fit(entry.status, 1) + fit(entry.startDate, 10) + std::string(19, ' '));
 }
 
+long partFileLength(Defchart& st) { return lengthOf(st, loc::partLength, partHandle); }
+
 void countStudies(Defchart& st) {
   openPartFile(st);
   double base = static_cast<double>(std::clamp<long>(reservedInMemory(st), -1000000, 1000000)) / 2 + 10;
   st.studyDirectoryBase = static_cast<int>(rt::roundHalfEven(base));
-  st.studyCount = static_cast<int>(countFromLength(lengthOf(st, loc::partLength, partHandle), partRecordLength,
-                                                   st.studyDirectoryBase));
+  st.studyCount = static_cast<int>(countFromLength(partFileLength(st), partRecordLength, st.studyDirectoryBase));
 }
 
 void loadPartRecords(Defchart& st) {

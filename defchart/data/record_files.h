@@ -61,6 +61,8 @@ PartDirectoryEntry readDirectoryEntry(Defchart& st);
 void writeDirectoryEntry(Defchart& st, const PartDirectoryEntry& entry);
 // Number of entries: round(length / 40).
 long directoryEntryCount(Defchart& st);
+// Length in bytes of the open part directory.
+long directoryFileLength(Defchart& st);
 // Entry n of the open part directory (for the part list).
 PartDirectoryEntry readDirectoryEntryAt(Defchart& st, long n);
 
@@ -91,6 +93,8 @@ void writeCategoryAmounts(Defchart& st, long k);
 // Writes an all-blank record k.
 void writeBlankCategoryAmounts(Defchart& st, long k);
 
+// Length in bytes of the open part file.
+long partFileLength(Defchart& st);
 // Opens the part file and sets studyDirectoryBase and studyCount.
 void countStudies(Defchart& st);
 
