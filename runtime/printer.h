@@ -1,11 +1,24 @@
 // The printer: the same items and templates as the screen. A carriage return
-// (13) in the text ends the line and resets the column; 12 and 18 pass
-// through; a line end is CR LF.
+// (13) in the text ends the line (CR LF goes out) and resets the column; 12
+// (form feed), 18 and the other control characters pass through and take no
+// column; a line end is CR LF. Moving to a column before the current one
+// ends the line first. There is no automatic line wrap.
 //
-// Destination: QC_PRINTER="raw:PATH" appends the byte stream to PATH; a
-// screen copy is written as PATH-NNN.png beside it and marked in the stream
-// by the line "[screen copy PATH-NNN.png]" followed by CR LF. Without a
-// setting, the bytes are kept in memory only (Printer::bytes).
+// Destination: QC_PRINTER="raw:PATH" appends the byte stream to PATH (opened
+// for each output step); without the setting the bytes are kept in memory
+// only. Printer::bytes receives every byte in either case. A failing step
+// (a missing directory, a device that is not there) raises its error for
+// the handler; a retry sends exactly the bytes that did not get out.
+//
+// printScreen starts on a fresh line (CR LF first when the column is not 1):
+// - text mode: the 25 rows of the text screen as code page 437 bytes, control
+//   characters as blanks, trailing blanks of each row dropped, each row ended
+//   by CR LF;
+// - graphics mode: the framebuffer is saved as PATH-NNN.png beside the raw
+//   file (NNN from 001, the next number whose file does not exist yet) and
+//   the stream gets the line "[screen copy PATH-NNN.png]" CR LF; with
+//   memory-only printing the line is "[screen copy ]" CR LF and no file is
+//   written.
 #pragma once
 
 #include <string>
