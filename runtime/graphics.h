@@ -50,7 +50,9 @@ void drawMarker(Runtime& rt, std::string_view commands);
 // Writes a character cell of the text screen into the framebuffer (used by
 // the screen when a graphics mode is active).
 void drawTextCell(Runtime& rt, int row, int col);
-// Saves the framebuffer as a two-colour PNG; throws std::runtime_error on failure.
+// Saves the framebuffer as a two-colour PNG (1 bit per pixel, lit pixels
+// black on white, as on paper); throws std::runtime_error on failure, with
+// errno telling the cause when the system gave one.
 void savePng(const Graphics& g, const std::string& path);
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // written black and an unlit one white, as the copy comes out on paper.
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -70,13 +71,18 @@ void savePng(const Graphics& g, const std::string& path) {
   st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &st, onPngError, onPngWarning);
   if (st.png) st.info = png_create_info_struct(st.png);
   bool ok = st.png && st.info && writeRows(st, g, rows.data());
+  int failure = ok ? 0 : errno;
   png_destroy_write_struct(&st.png, &st.info);
-  if (std::fclose(st.file) != 0) ok = false;
+  if (std::fclose(st.file) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
   if (!ok) {
     // Leave no half-written picture behind (but never remove a device).
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     std::string why = st.message[0] ? st.message : "write failed";
+    errno = failure;  // the cause, for the caller's error number
     throw std::runtime_error("savePng: " + path + ": " + why);
   }
 }

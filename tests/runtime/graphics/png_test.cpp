@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -69,9 +70,15 @@ TEST(SavePng, FailuresThrowAndLeaveNoFile) {
   EXPECT_THROW(rt::savePng(rt.graphics, tempPath("text.png").string()), std::runtime_error);  // text mode
   EXPECT_FALSE(std::filesystem::exists(tempPath("text.png")));
   rt::screenMode(rt, 2);
+  // errno tells the cause, for the printer's error number.
+  errno = 0;
   EXPECT_THROW(rt::savePng(rt.graphics, "/nonexistent-dir/x.png"), std::runtime_error);
+  EXPECT_EQ(errno, ENOENT);
   if (std::filesystem::exists("/dev/full")) {
+    errno = 0;
     EXPECT_THROW(rt::savePng(rt.graphics, "/dev/full"), std::runtime_error);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   }
 }
 
