@@ -1,12 +1,338 @@
+// The samples screen: pages of ten sample lines, either new samples added
+// after the stored ones (add mode) or ten stored samples being corrected
+// (edit mode), and the way into the category amounts of a sample.
 #include "defchart/data/samples_screen.h"
-// stubs until written
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "defchart/data/category_amounts.h"
+#include "defchart/data/record_files.h"
+#include "defchart/data/study_directory.h"
+#include "defchart/shell/field_editor.h"
+#include "defchart/shell/frame.h"
+#include "defchart/shell/navigation.h"
+#include "defchart/shell/prompts.h"
+#include "runtime/format.h"
+#include "runtime/runtime.h"
+#include "runtime/screen.h"
+
 namespace defchart {
-void openSamplesScreen(Defchart&) {}
-void openSamplesFromMenu(Defchart&) {}
-bool findLatestStudy(Defchart&) { return false; }
-void countSamples(Defchart&) {}
-void startAddPage(Defchart&) {}
-void loadSamplePage(Defchart&) {}
-void drawSamplePage(Defchart&) {}
-bool saveSamplePage(Defchart&, bool) { return false; }
+
+namespace {
+
+constexpr int samplesScreen = 3;
+constexpr int linesPerPage = 10;
+constexpr int fieldsPerLine = 4;
+constexpr int modeAddSamples = 1;
+constexpr int modeEdit = 2;
+constexpr int modeSaving = 3;
+constexpr int modeInvalid = 4;
+constexpr int modeBlank = 10;
+constexpr int nothingNoPart = 1;
+constexpr int nothingNoStudyForPart = 2;
+constexpr int nothingNoStudy = 4;
+
+struct SampleField {
+  int column;
+  int width;
+  const char* inputClass;
+};
+
+// Fields 1 to 4 of a line: date, sample size, number defective, delete mark.
+constexpr SampleField sampleFields[] = {{10, 10, "C"}, {24, 6, "N"}, {38, 6, "N"}, {52, 1, "C"}};
+
+const SampleField& sampleField(int f) { return sampleFields[f - 1]; }
+
+std::string& lineField(SampleLine& line, int f) {
+  switch (f) {
+    case 1: return line.date;
+    case 2: return line.size;
+    case 3: return line.defective;
+    default: return line.deleteMark;
+  }
+}
+
+SampleLine& pageLine(Defchart& st, int line) { return st.samplePage[static_cast<std::size_t>(line)]; }
+
+void writeAt(Defchart& st, int row, int column, std::string_view text) {
+  rt::locate(st.rt, row, column);
+  rt::print(st.rt, text);
+}
+
+bool addMode(const Defchart& st) { return st.sampleMode == 0; }
+
+bool allBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// A delete mark that may be stored: "Y", "N" or none. The blank that an
+// empty mark becomes on disk counts as none, so a stored page saves again.
+bool validDeleteMark(std::string_view mark) { return mark == "Y" || mark == "N" || allBlank(mark); }
+
+bool pageValid(Defchart& st) {
+  for (int line = 1; line <= st.linesOnPage; ++line) {
+    const SampleLine& l = pageLine(st, line);
+    if (!validDeleteMark(l.deleteMark)) return false;
+    if (!addMode(st) && rt::val(l.size) == 0) return false;
+  }
+  return true;
+}
+
+long reservedCategories(const Defchart& st) { return rt::roundHalfEven(std::clamp(rt::val(st.partDetail[10]), -1e6, 1e6)); }
+
+// The current study has a directory entry in use, so its study file exists.
+// A study made current from an "Empty" entry and not saved yet has none.
+bool studyOnDisk(Defchart& st) {
+  countStudies(st);
+  bool inUse = st.currentStudy >= 1 && st.currentStudy <= st.studyCount &&
+               readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status != "D";
+  closePartFile(st);
+  return inUse;
+}
+
+// Steps 1 to 5 of a save: validating and writing; false for an invalid page.
+bool writePage(Defchart& st) {
+  showModeWord(st, modeSaving);
+  if (!pageValid(st)) {
+    showModeWord(st, modeInvalid);
+    return false;
+  }
+  openStudyFile(st);
+  long first = addMode(st) ? studySampleCount(st) : rt::roundHalfEven(st.firstSampleOnPage - 1);
+  long p = first;
+  for (int line = 1; line <= st.linesOnPage; ++line) {
+    const SampleLine& l = pageLine(st, line);
+    if (rt::val(l.size) < 1) break;
+    ++p;
+    writeSample(st, p, {l.deleteMark, l.date, l.size, l.defective});
+  }
+  if (p > first && reservedCategories(st) > 0 && addMode(st)) {
+    // New samples get blank amounts under their own numbers, so record k of
+    // the category-amount file belongs to sample k even when the file was
+    // short before; a gap before them is filled with blank records.
+    openCategoryAmountFile(st);
+    for (long k = std::min(st.categoryAmountRecordCount, first) + 1; k <= p; ++k)
+      writeBlankCategoryAmounts(st, k);
+  }
+  closeStudyHandle(st);
+  return true;
+}
+
+void editSampleField(Defchart& st) {
+  const SampleField& f = sampleField(st.currentField);
+  std::string& value = lineField(pageLine(st, st.currentLine), st.currentField);
+  st.edit.row = st.currentLine + 4;
+  st.edit.column = f.column;
+  st.edit.text = value;
+  st.edit.maxLength = f.width;
+  st.edit.exitKeys = addMode(st) ? "stHP;>?C" : "stHP;>?CIQ";
+  st.edit.inputClass = f.inputClass;
+  editField(st);
+  value = st.edit.text;
+}
+
+void showPage(Defchart& st, double first) {
+  st.firstSampleOnPage = first;
+  loadSamplePage(st);
+  drawSamplePage(st);
+}
+
+// F4: the stored samples from a start number, in edit mode.
+void retrieveSamples(Defchart& st) {
+  countSamples(st);
+  if (st.sampleCount == 0) return;
+  writeAt(st, 8, 56, "TOTAL SAMPLES: ");
+  rt::printNumber(st.rt, st.sampleCount);
+  writeAt(st, 9, 56, "START AT #:");
+  st.edit.text = "1   ";
+  for (;;) {
+    st.edit.row = 9;
+    st.edit.column = 69;
+    st.edit.maxLength = 4;
+    st.edit.exitKeys = "";
+    st.edit.inputClass = "N";
+    editField(st);
+    if (st.edit.key == rt::keys::esc) {
+      blankRows(st, 8, 9, 56, 20);
+      return;
+    }
+    double v = rt::val(st.edit.text);
+    if (v >= 1 && v <= st.sampleCount) {
+      showPage(st, static_cast<double>(rt::roundHalfEven(v)));
+      return;
+    }
+  }
+}
+
+void pageUp(Defchart& st) {
+  if (st.firstSampleOnPage == 1) return;
+  saveSamplePage(st, false);
+  showPage(st, std::max(st.firstSampleOnPage - linesPerPage, 1.0));
+}
+
+void pageDown(Defchart& st) {
+  if (st.lastSampleOnPage >= st.sampleCount) return;
+  saveSamplePage(st, false);
+  showPage(st, st.firstSampleOnPage + linesPerPage);
+}
+
+void freshAddPage(Defchart& st) {
+  startAddPage(st);
+  drawSamplePage(st);
+}
+
+// F1: the page is saved, then the category amounts of the cursor line's sample.
+void openCategories(Defchart& st) {
+  bool appending = addMode(st);
+  double storedBefore = st.firstSampleOnPage - 1;
+  saveSamplePage(st, false);
+  countSamples(st);
+  double s = st.currentLine - 1 + st.firstSampleOnPage;
+  bool stored = s <= st.sampleCount;
+  bool categories = rt::val(st.categoryNames[0]) > 0 && reservedCategories(st) > 0;
+  if (!stored || !categories) {
+    // Lines this save appended are on disk now: they must not stay on an
+    // add page from which a later save would append them again.
+    if (appending && st.sampleCount > storedBefore) freshAddPage(st);
+    return;
+  }
+  openCategoryAmountsScreen(st, rt::roundHalfEven(s));
+  if (s == st.sampleCount) {
+    freshAddPage(st);
+  } else {
+    st.screenCode = samplesScreen;
+    showPage(st, s);
+  }
+}
+
+// The editing loop of the screen; returns on Esc.
+void runSamplesPage(Defchart& st) {
+  for (;;) {
+    editSampleField(st);
+    const rt::Key key = st.edit.key;
+    if (!rt::isExtended(key)) {
+      if (handleEnterOrEsc(st)) break;
+    } else if (key == rt::keys::ctrlRight) {
+      nextField(st);
+    } else if (key == rt::keys::ctrlLeft) {
+      previousField(st);
+    } else if (key == rt::keys::up) {
+      if (st.currentLine > 1) --st.currentLine;
+    } else if (key == rt::keys::down) {
+      if (st.currentLine < st.linesOnPage) ++st.currentLine;
+    } else if (key == rt::keys::pgUp) {
+      if (!addMode(st)) pageUp(st);
+    } else if (key == rt::keys::pgDn) {
+      if (!addMode(st)) pageDown(st);
+    } else if (key == rt::keys::f1) {
+      openCategories(st);
+    } else if (key == rt::keys::f4) {
+      retrieveSamples(st);
+    } else if (key == rt::keys::f5) {
+      saveSamplePage(st, true);
+    } else if (key == rt::keys::f9) {
+      freshAddPage(st);
+    }
+  }
+  rt::cls(st.rt);
+}
+
+}  // namespace
+
+void openSamplesScreen(Defchart& st) {
+  if (st.currentStudy == 0 || !studyOnDisk(st)) {
+    showNothingInMemory(st, 10, nothingNoStudy);
+    waitKey(st);
+    return;
+  }
+  freshAddPage(st);
+  runSamplesPage(st);
+}
+
+void openSamplesFromMenu(Defchart& st) {
+  // A part taken from an empty entry has no part file to look in yet.
+  if (st.partInMemory == 0 || st.partFromEmptyEntry != 0) {
+    showNothingInMemory(st, 10, nothingNoPart);
+    waitKey(st);
+    return;
+  }
+  if (!findLatestStudy(st)) {
+    showNothingInMemory(st, 10, nothingNoStudyForPart);
+    waitKey(st);
+    return;
+  }
+  openSamplesScreen(st);
+}
+
+bool findLatestStudy(Defchart& st) {
+  countStudies(st);
+  for (int s = st.studyCount; s >= 1; --s) {
+    if (readStudyEntry(st, st.studyDirectoryBase + s).status != "D") {
+      loadStudy(st, s);
+      closeStudyHandle(st);
+      closePartFile(st);
+      return true;
+    }
+  }
+  closePartFile(st);
+  clearStudy(st);
+  return false;
+}
+
+void countSamples(Defchart& st) {
+  openStudyFile(st);
+  st.sampleCount = static_cast<double>(studySampleCount(st));
+  closeStudyHandle(st);
+}
+
+void startAddPage(Defchart& st) {
+  st.screenCode = samplesScreen;
+  std::string today = rt::today(st.rt);
+  for (int line = 1; line <= linesPerPage; ++line) pageLine(st, line) = {today, "", "", "N"};
+  countSamples(st);
+  st.sampleMode = 0;
+  st.firstSampleOnPage = st.sampleCount + 1;
+  st.lastSampleOnPage = st.firstSampleOnPage + linesPerPage - 1;
+}
+
+void loadSamplePage(Defchart& st) {
+  st.lastSampleOnPage = std::min(st.firstSampleOnPage + linesPerPage - 1, st.sampleCount);
+  long first = rt::roundHalfEven(st.firstSampleOnPage);
+  long last = rt::roundHalfEven(st.lastSampleOnPage);
+  openStudyFile(st);
+  for (long k = first; k <= last && k - first < linesPerPage; ++k) {
+    SampleRecord r = readSample(st, k);
+    pageLine(st, static_cast<int>(k - first + 1)) = {r.sampleDate, r.sampleSize, r.defectiveCount, r.deleteMark};
+  }
+  closeStudyHandle(st);
+  st.sampleMode = 1;
+}
+
+void drawSamplePage(Defchart& st) {
+  drawFrame(st, samplesScreen, st.page, st.sampleMode);
+  drawPartHeader(st, 17);
+  writeAt(st, 4, 2, "ITEM       DATE    SAMPLE SIZE   NO. DEFECTIVE  DELETE");
+  long lines = rt::roundHalfEven(st.lastSampleOnPage - st.firstSampleOnPage + 1);
+  st.linesOnPage = static_cast<int>(std::clamp<long>(lines, 1, linesPerPage));
+  for (int line = 1; line <= st.linesOnPage; ++line) {
+    int row = 4 + line;
+    SampleLine& l = pageLine(st, line);
+    writeAt(st, row, 2, rt::formatUsing("####:", {st.firstSampleOnPage + line - 1}));
+    for (int f = 1; f <= fieldsPerLine; ++f)
+      writeAt(st, row, sampleField(f).column, padField(st, lineField(l, f), sampleField(f).width));
+  }
+  st.fieldCount = fieldsPerLine;
+  st.currentLine = 1;
+  st.currentField = 1;
+  showModeWord(st, addMode(st) ? modeAddSamples : modeEdit);
+}
+
+bool saveSamplePage(Defchart& st, bool explicitSave) {
+  if (!writePage(st)) return false;
+  // After F5 the screen always shows a fresh add page.
+  if (explicitSave) freshAddPage(st);
+  showModeWord(st, modeBlank);
+  return true;
+}
+
 }  // namespace defchart
