@@ -58,6 +58,7 @@ TEST_F(GraphicsTest, LinesArePixelExactWithBothEnds) {
       {0, 0, 3, 3, {"#...", ".#..", "..#.", "...#"}},
       {3, 0, 0, 3, {"...#", "..#.", ".#..", "#..."}},
       {0, 0, 6, 2, {"##.....", "..###..", ".....##"}},
+      {0, 0, 2, 6, {"#..", "#..", ".#.", ".#.", ".#.", "..#", "..#"}},
       {4, 4, 4, 4, {".....", ".....", ".....", ".....", "....#"}},
   };
   for (const Case& c : cases) {
@@ -154,6 +155,17 @@ TEST_F(GraphicsTest, WorldWindowMapsCornersAndCentreWithYUpwards) {
     EXPECT_EQ(g.penX, c.px);
     EXPECT_EQ(g.penY, c.py);
   }
+
+  // Halves go to the even pixel, with and without a window.
+  for (const Case& c : std::vector<Case>{{1, 395, 0, 2}, {3, 397, 2, 0}}) {
+    rt::screenMode(rt, 2);
+    rt::window(rt, 0, 0, 1278, 398);  // 0.5 pixel a unit across, (398 - y) / 2 down
+    rt::pset(rt, c.x, c.y);
+    EXPECT_TRUE(g.pixel(c.px, c.py)) << c.x << "," << c.y;
+  }
+  rt::screenMode(rt, 2);
+  rt::pset(rt, 2.5, 3.5);
+  EXPECT_TRUE(g.pixel(2, 4));
 
   // A window on a viewport, the geometry of the response plots:
   // 409 by 89 pixels for x -0.5 .. 50.5 and y -0.05 .. 1.05, eight pixels

@@ -74,11 +74,11 @@ TEST(SavePng, FailuresThrowAndLeaveNoFile) {
   errno = 0;
   EXPECT_THROW(rt::savePng(rt.graphics, "/nonexistent-dir/x.png"), std::runtime_error);
   EXPECT_EQ(errno, ENOENT);
-  if (std::filesystem::exists("/dev/full")) {
+  if (std::filesystem::is_character_file("/dev/full")) {
     errno = 0;
     EXPECT_THROW(rt::savePng(rt.graphics, "/dev/full"), std::runtime_error);
     EXPECT_EQ(errno, ENOSPC);
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));  // never removed
   }
 }
 
