@@ -137,6 +137,8 @@ int lookUp(Runtime& rt, int handle, OpenFile::Mode mode, OpenFile*& file) {
   return 0;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 bool validHandle(int handle) { return handle >= 1 && handle <= maxHandle; }
 
 // Syncs a written regular file; returns 0 or the error number.
@@ -203,8 +205,6 @@ std::string nextValue(const std::string& t, std::size_t& pos) {
   pos = p;
   return value;
 }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
@@ -303,7 +303,20 @@ void writeRecord(Runtime& rt, int handle, long n, std::string_view bytes) {
     OpenFile* f = nullptr;
     if (int e = lookUp(rt, handle, OpenFile::Mode::Record, f)) return e;
     if (n < 1 || n > maxRecordNumber) return err::badRecordNumber;
-    if (f->readOnly) return err::permissionDenied;
+    if (f->readOnly) {
+      // Opened while write-protected: once the protection is gone (the
+      // user put it right and retries), the file is opened for writing.
+      int fd = openRetrying(f->hostPath, O_RDWR);
+      if (fd < 0) return errorNumberForPath(errno, f->hostPath);
+      struct stat was {}, now {};
+      if (::fstat(f->fd, &was) != 0 || ::fstat(fd, &now) != 0 || !sameFile(was, now)) {
+        ::close(fd);  // the name stands for another file now
+        return err::permissionDenied;
+      }
+      ::close(f->fd);
+      f->fd = fd;
+      f->readOnly = false;
+    }
     const auto length = static_cast<std::size_t>(f->recordLength);
     std::string record(bytes.substr(0, std::min(bytes.size(), length)));
     record.resize(length, ' ');
