@@ -41,14 +41,26 @@ void line(Runtime& rt, double x1, double y1, double x2, double y2, int colour = 
           LineKind kind = LineKind::Line, std::uint16_t style = 0xFFFF);
 void lineFromPen(Runtime& rt, double x2, double y2, int colour = 1, LineKind kind = LineKind::Line,
                  std::uint16_t style = 0xFFFF);
+// Screen pixels, corners in either order, on the screen (else error 5); the
+// pen goes to the viewport's centre.
 void viewport(Runtime& rt, int x1, int y1, int x2, int y2);
 void viewportReset(Runtime& rt);
+// With x1 < x2 and y1 < y2 (corners in either order) on a viewport or screen
+// of W by H pixels, a point (x, y) goes to the viewport pixel
+//   (round((x - x1) * (W - 1) / (x2 - x1)), round((y2 - y) * (H - 1) / (y2 - y1)))
+// with round() to the nearest whole number, halves to even (the same rounding
+// applies to pixel coordinates without a window). A point beyond -32768 ..
+// 32767 raises error 6; drawing in mode 0 raises error 5.
 void window(Runtime& rt, double x1, double y1, double x2, double y2);
 void windowReset(Runtime& rt);
-// Marker string: B (move without drawing), E, D, L, U, R with counts.
+// Marker string, in pixels from the pen even under a window: U, D, L, R,
+// E (up right), F, G, H with counts (1 when omitted), M x,y or M +dx,dy,
+// prefixes B (move without drawing) and N (do not move the pen), C colour;
+// blanks and unknown letters are ignored.
 void drawMarker(Runtime& rt, std::string_view commands);
 // Writes a character cell of the text screen into the framebuffer (used by
-// the screen when a graphics mode is active).
+// the screen when a graphics mode is active): glyph pixels on, the rest of
+// the cell off, whatever the colours; clipped at the screen's edge.
 void drawTextCell(Runtime& rt, int row, int col);
 // Saves the framebuffer as a two-colour PNG (1 bit per pixel, lit pixels
 // black on white, as on paper); throws std::runtime_error on failure, with
