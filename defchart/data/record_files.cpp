@@ -129,9 +129,11 @@ long reservedInMemory(const Defchart& st) { return wholeValue(st.partDetail[10])
 // Number of category fields that fit both the record and the tables.
 int categoriesInTables(long reserved) { return static_cast<int>(std::clamp<long>(reserved, 0, lastCategory)); }
 
-// Record length of the category-amount file: 6 bytes per reserved category.
+// Record length of the category-amount file: 6 bytes per reserved category
+// (a count read from a damaged file is held to the longest record there is).
 int amountRecordLength(long reserved) {
-  return amountWidth * static_cast<int>(std::clamp<long>(reserved, 0, std::numeric_limits<std::int16_t>::max()));
+  constexpr long mostFields = std::numeric_limits<std::int16_t>::max() / amountWidth;
+  return amountWidth * static_cast<int>(std::clamp<long>(reserved, 0, mostFields));
 }
 
 // A count from a file length, never below 0.
