@@ -9,7 +9,7 @@ namespace rt {
 struct Runtime;
 
 // Error numbers the programs test for. Any other failure carries the number
-// the mapping in files.cpp gives it (see errorNumberForErrno).
+// the table of errors.cpp gives it (see errorNumberForErrno).
 namespace err {
 inline constexpr int illegalFunctionCall = 5;
 inline constexpr int overflow = 6;
@@ -81,7 +81,7 @@ bool attempt(Runtime& rt, Op&& op) {
 }
 
 // Maps a POSIX errno value to the error number of the handler.
-// `creating` tells ENOENT on a missing directory (76) from a missing file (53).
+// `missingIsPath` tells ENOENT on a missing directory (76) from a missing file (53).
 int errorNumberForErrno(int errnoValue, bool missingIsPath = false);
 
 }  // namespace rt
