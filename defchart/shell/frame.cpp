@@ -1,2 +1,194 @@
+// The frame of every text screen: double-line box, title bar, separator
+// rows with the message band between them, legends; and the option menu.
 #include "defchart/shell/frame.h"
-// to be written
+
+#include <string>
+#include <string_view>
+
+#include "runtime/cp437.h"
+#include "runtime/printer.h"
+#include "runtime/screen.h"
+
+namespace defchart {
+
+namespace {
+
+constexpr int menuCodes = 10;    // a screen code of 10 or more draws the option menu
+constexpr int selectionPage = 10;  // a page of 10 or more: a selection list is shown
+constexpr int studyScreen = 2;
+constexpr int sampleScreen = 3;
+constexpr int categoryScreen = 4;
+constexpr int chartSelectionScreen = 6;
+
+constexpr Colours titleColours{15, 0};
+
+void setColours(Defchart& st, Colours c) { rt::color(st.rt, c.fg, c.bg); }
+
+void writeAt(Defchart& st, int row, int column, std::string_view text) {
+  rt::locate(st.rt, row, column);
+  rt::print(st.rt, text);
+}
+
+std::string repeated(int code, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += rt::chr(code);
+  return out;
+}
+
+// "╠", 78 "═", "╣".
+void separatorRow(Defchart& st, int row) { writeAt(st, row, 1, rt::chr(204) + repeated(205, 78) + rt::chr(185)); }
+
+void drawBox(Defchart& st) {
+  writeAt(st, 1, 1, rt::chr(201) + repeated(205, 78) + rt::chr(187));
+  writeAt(st, 24, 1, rt::chr(200) + repeated(205, 78));
+  writeAt(st, 24, 80, rt::chr(188));
+  for (int row = 2; row <= 23; ++row) {
+    writeAt(st, row, 1, rt::chr(186));
+    writeAt(st, row, 80, rt::chr(186));
+  }
+}
+
+const char* screenTitle(int screenCode) {
+  switch (screenCode) {
+    case 1: return "PART DETAIL ";
+    case 2: return "STUDY DETAIL";
+    case 3: return "SAMPLES ENTRY/EDIT";
+    case 5:
+    case 6: return "REPORTS           ";
+    default: return nullptr;
+  }
+}
+
+void drawMenuBody(Defchart& st) {
+  struct Line {
+    int row;
+    const char* left;
+    const char* right;
+  };
+  static constexpr Line lines[] = {
+      {5, "Entry/Edit", "Routines for Current Part"},
+      {6, "----------", "-------------------------"},
+      {7, "<F1> Part Detail", "<F4> File Retrieve"},
+      {8, "<F2> Category Names (i.e. Defect Names)", "<F5> File Save"},
+      {9, "<F3> Samples ", "<F6> File Delete"},
+      {10, nullptr, "<F7> Studies"},
+      {11, nullptr, "<F8> Reports"},
+      {12, nullptr, "<F9> Clear Memory"},
+  };
+  for (const Line& l : lines) {
+    if (l.left) writeAt(st, l.row, 9, l.left);
+    writeAt(st, l.row, 52, l.right);
+  }
+  writeAt(st, 23, 2, "Data Path: " + st.config.dataPath);
+}
+
+// The function keys of each entry screen.
+void drawKeyLegend(Defchart& st, int screenCode, double existsFlag) {
+  struct Legend {
+    int screenCode;
+    int row, column;
+    const char* text;
+  };
+  static constexpr Legend legends[] = {
+      {studyScreen, 18, 2, "<F4> Retrieve Study"},     {studyScreen, 19, 2, "<F5> Save Study    "},
+      {studyScreen, 20, 2, "<F6> Delete Study  "},     {studyScreen, 21, 2, "<F7> Samples       "},
+      {studyScreen, 22, 2, "<F9> Clear         "},     {sampleScreen, 19, 2, "<F1> Categories      "},
+      {sampleScreen, 20, 2, "<F4> Retrieve Samples"},  {sampleScreen, 21, 2, "<F5> Save Samples    "},
+      {sampleScreen, 22, 2, "<F9> Add Samples     "},  {categoryScreen, 19, 2, "<F5> Save Category Amounts"},
+      {categoryScreen, 20, 56, "<PgUp> Prev Categories"}, {categoryScreen, 21, 56, "<PgDn> Next Categories"},
+      {chartSelectionScreen, 19, 2, "<F5> Display Chart"},
+  };
+  for (const Legend& l : legends)
+    if (l.screenCode == screenCode) writeAt(st, l.row, l.column, l.text);
+  if (screenCode == sampleScreen) {
+    writeAt(st, 23, 28, rt::chr(24) + " / " + rt::chr(25) + "       Up/Down Line");
+    if (existsFlag == 1) {
+      writeAt(st, 20, 56, "<PgUp> Prev 10 Samples");
+      writeAt(st, 21, 56, "<PgDn> Next 10 Samples");
+    }
+  }
+}
+
+}  // namespace
+
+void drawFrame(Defchart& st, int screenCode, int page, double existsFlag) {
+  setColours(st, st.normalColours);
+  rt::cls(st.rt);
+  setColours(st, st.highlightColours);
+  writeAt(st, 25, 1, std::string(80, ' '));
+  drawBox(st);
+  separatorRow(st, 3);
+  const bool entryFrame = screenCode <= menuCodes;
+  const int separator = screenCode == studyScreen ? 15 : 16;
+  if (entryFrame) {
+    separatorRow(st, separator);
+    separatorRow(st, separator + 2);
+  }
+  writeAt(st, 2, 2, std::string(78, ' '));
+  if (entryFrame) {
+    writeAt(st, separator + 1, 2, std::string(78, ' '));
+    if (page >= selectionPage) writeAt(st, separator + 1, 3, "Enter Selection:");
+  }
+
+  setColours(st, titleColours);
+  if (const char* title = screenTitle(screenCode)) {
+    writeAt(st, 2, 9, std::string(title) + std::string(35, ' '));
+    rt::newline(st.rt);
+  }
+
+  if (screenCode >= menuCodes) {
+    writeAt(st, 2, 9, "ATTRIBUTE CHARTS/PARETO ANALYSIS          OPTION MENU");
+    setColours(st, st.normalColours);
+    drawMenuBody(st);
+    rt::locate(st.rt, 20, 2);
+    return;
+  }
+
+  setColours(st, st.normalColours);
+  if (screenCode == 1 || screenCode == studyScreen) {
+    setColours(st, titleColours);
+    if (existsFlag == 0) writeAt(st, 2, 65, "NEW");
+    if (existsFlag == 1) writeAt(st, 2, 65, "EDIT");
+    setColours(st, st.normalColours);
+    writeAt(st, 20, 2, "<PgUp> Prev Page ");
+    writeAt(st, 21, 2, "<PgDn> Next Page ");
+  }
+  writeAt(st, 23, 2, "<Esc>  Exit ");
+  if (page >= selectionPage) return;
+  drawEditKeyLegend(st);
+  drawKeyLegend(st, screenCode, existsFlag);
+}
+
+void showModeWord(Defchart& st, int code) {
+  static const char* const words[] = {"ADD SAMPLES ", "EDIT        ", "SAVING      ", "INVALID DATA ",
+                                      "RETRIEVE    ", "DELETE      ", "SAVE PART   ", "SAVE STUDY  "};
+  setColours(st, titleColours);
+  rt::locate(st.rt, 2, 65);
+  if (code >= 1 && code <= 8) rt::printLine(st.rt, words[code - 1]);
+  if (code == 9) rt::printLine(st.rt, rt::today(st.rt));
+  if (code == 10) rt::printLine(st.rt, std::string(11, ' '));
+  setColours(st, st.normalColours);
+}
+
+void drawPartHeader(Defchart& st, int row) {
+  setColours(st, st.highlightColours);
+  writeAt(st, row, 2, "PART #: " + st.partDetail[1]);
+  rt::tab(st.rt, 30);
+  rt::print(st.rt, "DESCRIPTION: " + st.partDetail[2]);
+  rt::tab(st.rt, 60);
+  rt::printLine(st.rt, "STUDY #: " + st.studyNumberText);
+  setColours(st, st.normalColours);
+}
+
+void drawEditKeyLegend(Defchart& st) {
+  rt::locate(st.rt, 20, 28);
+  rt::printLine(st.rt, "<Enter>     Next field");
+  rt::locate(st.rt, 21, 28);
+  rt::printLine(st.rt, "<Ctrl>+<" + rt::chr(205) + rt::chr(16) + "> Next field");
+  rt::locate(st.rt, 22, 28);
+  rt::printLine(st.rt, "<Ctrl>+<" + rt::chr(17) + rt::chr(205) + "> Prev field");
+}
+
+void printScreen(Defchart& st) { rt::printScreen(st.rt); }
+
+}  // namespace defchart

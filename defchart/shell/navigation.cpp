@@ -1,2 +1,34 @@
+// Moving between the fields of an entry screen after an edit.
 #include "defchart/shell/navigation.h"
-// to be written
+
+namespace defchart {
+
+namespace {
+constexpr int sampleListScreen = 3;  // the only screen whose fields run on over lines
+}
+
+void nextField(Defchart& st) {
+  if (st.currentField < st.fieldCount) {
+    ++st.currentField;
+  } else if (st.screenCode == sampleListScreen && st.currentLine < st.linesOnPage) {
+    st.currentField = 1;
+    ++st.currentLine;
+  }
+}
+
+void previousField(Defchart& st) {
+  if (st.currentField > 1) {
+    --st.currentField;
+  } else if (st.screenCode == sampleListScreen && st.currentLine > 1) {
+    st.currentField = st.fieldCount;
+    --st.currentLine;
+  }
+}
+
+bool handleEnterOrEsc(Defchart& st) {
+  if (st.edit.key == rt::keys::esc) return true;
+  if (st.edit.key == rt::keys::enter) nextField(st);
+  return false;
+}
+
+}  // namespace defchart

@@ -1,2 +1,75 @@
+// Start-up: the settings of SP.DAT, keyboard, colours, function keys and
+// cursor; the main loop; the hand-over to the main selection program.
 #include "defchart/shell/startup.h"
-// to be written
+
+#include "defchart/shell/error_handler.h"
+#include "defchart/shell/option_menu.h"
+#include "runtime/files.h"
+#include "runtime/graphics.h"
+#include "runtime/screen.h"
+
+namespace defchart {
+
+namespace {
+
+constexpr int configHandle = 1;
+constexpr const char* configFileName = "SP.DAT";  // in the current directory
+constexpr const char* mainSelectionProgram = "PKGMENU";
+
+void readConfig(Defchart& st) {
+  rt::openInput(st.rt, configHandle, configFileName);
+  st.config.dataPath = rt::inputValue(st.rt, configHandle);
+  st.config.displayType = rt::inputValue(st.rt, configHandle);
+  st.config.unused = rt::inputValue(st.rt, configHandle);
+  st.config.reportHeading = rt::inputValue(st.rt, configHandle);
+  rt::closeFile(st.rt, configHandle);
+}
+
+}  // namespace
+
+void startUp(Defchart& st) {
+  st.rt.location = locationStartUp;
+  st.chartTableA.assign(101, 0.0);
+  st.chartTableB.assign(101, 0.0);
+  st.chartMatrix.assign(102 * 82, 0.0);
+  rt::installErrorHandler(st.rt, [&st](rt::Runtime&, int number, int location) {
+    return errorHandler(st, number, location);
+  });
+  readConfig(st);
+  if (st.config.displayType == "C") {
+    st.cellWidth = 8;
+    st.cellHeight = 8;
+  } else {
+    st.cellWidth = 9;
+    st.cellHeight = 14;
+  }
+  rt::setKeyboardState(st.rt, 0);
+  st.pathSeparator = !st.config.dataPath.empty() && st.config.dataPath.back() == '\\' ? "" : "\\";
+  st.normalColours = {15, 9};
+  st.highlightColours = {10, 0};
+  st.fillCharacter = static_cast<char>(254);
+  for (int n = 1; n <= 10; ++n) rt::setFunctionKeyText(st.rt, n, "");
+  rt::showKeyLine(st.rt, false);
+  rt::locate(st.rt, rt::unchanged, rt::unchanged, true, 0, 13);
+}
+
+void startProgram(Defchart& st) {
+  for (;;) {
+    try {
+      startUp(st);
+      for (;;) {
+        st.screenCode = 1;
+        runOptionMenu(st);
+        st.rt.location = locationHandOver;
+        rt::startProgramFile(st.rt, mainSelectionProgram);
+      }
+    } catch (const rt::RestartProgram&) {
+      // A fresh start inside the same run: nothing stays in memory.
+      rt::closeAllFiles(st.rt);
+      if (st.rt.graphics.mode != 0) rt::screenMode(st.rt, 0);
+      st.resetVariables();
+    }
+  }
+}
+
+}  // namespace defchart
