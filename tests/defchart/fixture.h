@@ -6,8 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "defchart/state.h"
 #include "runtime/cp437.h"
@@ -62,9 +66,57 @@ class DefchartTest : public ::testing::Test {
 
   // Runs body with the key script; the script's end ends the run.
   rt::RunOutcome run(std::string_view script, const std::function<void()>& body) {
-    rt::useHeadlessConsole(rt, script);
+    keys = rt::useHeadlessConsole(rt, script);
+    applyKeyHooks();
     return rt::runHeadless(rt, body);
   }
+
+  // The key script of the last run.
+  std::shared_ptr<rt::HeadlessState> keys;
+  // Keys of the last run's script that the program never took.
+  std::size_t keysLeft() const {
+    if (!keys) return 0;
+    std::size_t n = keys->waiting.size();
+    for (std::size_t g = keys->nextGroup; g < keys->script.size(); ++g) n += keys->script[g].size();
+    return n;
+  }
+
+  // Runs `action` just before the program takes the `occurrence`-th `key`
+  // of the next run (the screen then shows what the user saw on pressing
+  // it): to put a file in place, to make a directory writable, or to look at
+  // a message that the key takes away. Hooks hold for the next run only.
+  void whenKeyTaken(const rt::Key& key, std::function<void()> action, int occurrence = 1) {
+    keyHooks.push_back({key, occurrence, std::move(action)});
+  }
+
+ private:
+  struct KeyHook {
+    rt::Key key;
+    int occurrence;
+    std::function<void()> action;
+  };
+  std::vector<KeyHook> keyHooks;
+
+  void applyKeyHooks() {
+    if (keyHooks.empty()) return;
+    auto hooks = std::make_shared<std::vector<KeyHook>>(std::move(keyHooks));
+    keyHooks.clear();
+    auto seen = std::make_shared<std::vector<int>>(hooks->size(), 0);
+    auto take = rt.console.takeKey;
+    auto state = keys;
+    rt.console.takeKey = [hooks, seen, take, state](rt::Runtime& r) {
+      if (!state->waiting.empty()) {
+        const rt::Key next = state->waiting.front();
+        for (std::size_t i = 0; i < hooks->size(); ++i) {
+          KeyHook& h = (*hooks)[i];
+          if (h.key == next && ++(*seen)[i] == h.occurrence) h.action();
+        }
+      }
+      return take(r);
+    };
+  }
+
+ protected:
 
   // Screen text of row r from column c (width cells, to the end by default), as UTF-8.
   std::string row(int r, int c = 1, int width = -1) const { return rt::utf8FromCp437(rt.screen.text(r, c, width)); }
