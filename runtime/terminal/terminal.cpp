@@ -111,6 +111,12 @@ constexpr int fatalSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBU
 constexpr int managedSignals[] = {SIGHUP, SIGINT,  SIGTERM, SIGQUIT, SIGSEGV,  SIGBUS,
                                   SIGFPE, SIGILL, SIGABRT, SIGWINCH, SIGTSTP};
 struct sigaction previousActions[std::size(managedSignals)];
+constexpr bool fatalSignalsComeFirst() {
+  for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
+    if (fatalSignals[i] != managedSignals[i]) return false;
+  return true;
+}
+static_assert(fatalSignalsComeFirst(), "previousActions is indexed by both lists");
 
 // Gives the terminal back and lets the signal take its default course.
 void restoreAndReraise(int sig) {
@@ -191,7 +197,14 @@ void installSignalHandlers() {
   sa.sa_handler = restoreAndReraise;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = static_cast<int>(SA_RESETHAND);
-  for (int sig : fatalSignals) ::sigaction(sig, &sa, nullptr);
+  for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
+    // A program started to ignore hangups or interrupts (nohup, a
+    // background job) goes on ignoring them.
+    bool request = fatalSignals[i] == SIGHUP || fatalSignals[i] == SIGINT || fatalSignals[i] == SIGQUIT ||
+                   fatalSignals[i] == SIGTERM;
+    if (request && previousActions[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(fatalSignals[i], &sa, nullptr);
+  }
   struct sigaction winch {};
   winch.sa_handler = onResize;
   sigemptyset(&winch.sa_mask);

@@ -206,7 +206,17 @@ class TmuxSession {
     return out;
   }
   bool alternateScreenOn() const { return display("#{alternate_on}") == "1"; }
-  bool ended() const { return display("#{pane_dead}") == "1"; }
+  // Ended and reaped. tmux sees the end of the output before the exit
+  // status, and now and then misses the child's SIGCHLD: it gets another.
+  bool ended() const {
+    std::string dead = display("#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}");
+    if (dead.size() > 2) return true;
+    if (dead == "1:") {
+      pid_t server = static_cast<pid_t>(std::atoi(display("#{pid}").c_str()));
+      if (server > 0) ::kill(server, SIGCHLD);
+    }
+    return false;
+  }
   // Exit status and signal of the ended program (empty when none).
   std::string exitStatus() const { return display("#{pane_dead_status}"); }
   std::string exitSignal() const { return display("#{pane_dead_signal}"); }

@@ -1,0 +1,250 @@
+// The terminal front end in a real pseudo-terminal: the package menu and the
+// helper modes of this test program (terminal_helper.cpp) run in tmux.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qc::testing::TmuxSession;
+using namespace std::chrono_literals;
+
+const fs::path packageMenu = fs::path(QC_PACKAGE_DIR) / "PKGMENU";
+
+fs::path thisProgram() { return fs::read_symlink("/proc/self/exe"); }
+
+// A directory holding a copy of the menu and a stand-in "defchart" that
+// leaves a marker file and says it runs.
+class MenuDirectory {
+ public:
+  MenuDirectory() {
+    dir_ = fs::temp_directory_path() / ("qc-menu-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    fs::create_directories(dir_);
+    fs::copy_file(packageMenu, dir_ / "PKGMENU");
+    std::ofstream(dir_ / "defchart") << "#!/bin/sh\necho \"$0\" > '" << marker().string()
+                                     << "'\necho DEFCHART RUNNING\nexec sleep 30\n";
+    fs::permissions(dir_ / "defchart", fs::perms::owner_all);
+  }
+  ~MenuDirectory() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path menu() const { return dir_ / "PKGMENU"; }
+  fs::path marker() const { return dir_ / "started"; }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  fs::path dir_;
+};
+
+TEST(RealTerminal, TheMenuStartsTheChosenProgramWithTheTerminalGivenBack) {
+  for (const char* term : {"xterm-256color", "screen", "linux"}) {
+    SCOPED_TRACE(term);
+    MenuDirectory d;
+    TmuxSession tmux({.argv = {d.menu().string()}, .term = term, .workdir = d.dir()});
+    ASSERT_TRUE(tmux.waitForText("MAIN MENU")) << tmux.capture();
+    EXPECT_NE(tmux.row(8).find("<F1> Attribute Charts/Pareto Analysis  (defchart)"), std::string::npos);
+    EXPECT_NE(tmux.capture().find("╔═══"), std::string::npos);  // code page 437 shown as Unicode
+    tmux.sendKeys({"F1"});
+    ASSERT_TRUE(tmux.waitForText("DEFCHART RUNNING")) << tmux.capture();
+    EXPECT_TRUE(fs::exists(d.marker()));
+    EXPECT_FALSE(tmux.alternateScreenOn());
+    EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+  }
+}
+
+// The menu run by a shell that says how it ended and stays: the pane shows
+// the terminal as the menu left it.
+std::vector<std::string> menuInShell(const MenuDirectory& d) {
+  return {"sh", "-c", "\"$0\"; echo \"ENDED $?\"; exec sleep 60", d.menu().string()};
+}
+
+// The program the pane's shell runs.
+pid_t childOf(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  pid_t child = 0;
+  in >> child;
+  return child;
+}
+
+TEST(RealTerminal, EscEndsTheMenuAndRestoresTheTerminal) {
+  MenuDirectory d;
+  TmuxSession tmux({.argv = menuInShell(d), .term = "xterm-256color", .workdir = d.dir()});
+  ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+  EXPECT_TRUE(tmux.alternateScreenOn());
+  tmux.sendKeys({"F2"});  // no "anova" anywhere
+  ASSERT_TRUE(tmux.waitForText("Program Not Available")) << tmux.capture();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForTextGone("Program Not Available"));
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForText("ENDED 0")) << tmux.capture();
+  EXPECT_FALSE(tmux.alternateScreenOn());
+  EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+  EXPECT_EQ(tmux.capture().find("MAIN MENU"), std::string::npos);
+}
+
+TEST(RealTerminal, SignalsAndCrashesLeaveNoAlternateScreen) {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    MenuDirectory d;
+    TmuxSession tmux({.argv = menuInShell(d), .term = "xterm-256color", .workdir = d.dir()});
+    ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+    ASSERT_TRUE(tmux.alternateScreenOn());
+    pid_t menu = childOf(tmux.pid());
+    ASSERT_GT(menu, 0);
+    ASSERT_EQ(::kill(menu, sig), 0);
+    // Ended by the signal itself, so the shell sees 128 + its number.
+    ASSERT_TRUE(tmux.waitForText("ENDED " + std::to_string(128 + sig))) << tmux.capture();
+    EXPECT_FALSE(tmux.alternateScreenOn());
+    EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+  }
+}
+
+TEST(RealTerminal, ATerminalHangupEndsTheProgramThatIgnoresSIGHUP) {
+  // Started to ignore hangups, the program learns from reading that the
+  // terminal is gone: it must end, not spin.
+  MenuDirectory d;
+  TmuxSession tmux({.argv = {"sh", "-c", "trap '' HUP; exec \"$0\"", d.menu().string()}, .term = "screen",
+                    .workdir = d.dir()});
+  ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+  pid_t pid = tmux.pid();
+  tmux.tmux({"kill-pane", "-t", "=qc:"});
+  EXPECT_TRUE(TmuxSession::waitFor([&] { return ::kill(pid, 0) != 0; }));
+}
+
+TEST(RealTerminal, TheScreenIsCentredAndATooSmallWindowGetsANotice) {
+  MenuDirectory d;
+  TmuxSession tmux({.argv = {d.menu().string()}, .term = "xterm-256color", .workdir = d.dir(), .width = 100, .height = 31});
+  ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+  EXPECT_EQ(tmux.row(3).find("╔"), 10u) << tmux.capture();
+  tmux.resize(70, 20);
+  ASSERT_TRUE(tmux.waitForText("too small")) << tmux.capture();
+  tmux.sendKeys({"F2"});  // held until the screen can be seen again
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitForText("Program Not Available")) << tmux.capture();
+  EXPECT_EQ(tmux.row(0).find("╔"), 0u);
+  EXPECT_NE(tmux.row(1).find("MAIN MENU"), std::string::npos);
+  tmux.sendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(tmux.waitUntilEnded());
+  EXPECT_EQ(tmux.exitStatus(), "0");
+}
+
+TEST(RealTerminal, KeysArriveFromEveryKindOfTerminal) {
+  // tmux sends its own sequences for named keys; the raw bytes are what
+  // the Linux console, rxvt and xterm in application mode send.
+  const std::vector<std::string> named = {"F1",   "F2",    "F3",     "F4",     "F5",     "F6",  "F7",    "F8",
+                                          "F9",   "F10",   "Home",   "End",    "PPage",  "NPage", "IC",  "DC",
+                                          "Up",   "Down",  "Left",   "Right",  "C-Left", "C-Right", "Enter", "BSpace"};
+  const std::string namedShown =
+      "{F1}{F2}{F3}{F4}{F5}{F6}{F7}{F8}{F9}{F10}{HOME}{END}{PGUP}{PGDN}{INS}{DEL}{UP}{DOWN}{LEFT}{RIGHT}"
+      "{CTRL+LEFT}{CTRL+RIGHT}{ENTER}{BS}";
+  for (const char* term : {"xterm-256color", "screen", "linux", "rxvt-unicode"}) {
+    SCOPED_TRACE(term);
+    TmuxSession tmux({.argv = {thisProgram().string()}, .term = term, .env = {{"QC_TERMINAL_HELPER", "keys"}}});
+    ASSERT_TRUE(tmux.waitForText("KEYS READY"));
+    tmux.sendKeys(named);
+    tmux.sendHex("1b5b5b41 1b5b5b45 1b5b317e 1b5b347e");  // Linux: F1 F5 Home End
+    tmux.sendHex("1b4f64 1b4f63 1b5b377e 1b5b387e");      // rxvt: Ctrl+Left Ctrl+Right Home End
+    tmux.sendHex("1b4f48 1b4f46 1b4f41 0d 0a 08 7f");    // application mode Home End Up, CR, LF, 8, 127
+    std::string rawShown =
+        "{F1}{F5}{HOME}{END}{CTRL+LEFT}{CTRL+RIGHT}{HOME}{END}{HOME}{END}{UP}{ENTER}{ENTER}{BS}{BS}";
+    // Rows of 80 columns: join them back.
+    auto shown = [&] {
+      std::string all;
+      for (int r = 2; r < 8; ++r) all += tmux.row(r);
+      return all;
+    };
+    ASSERT_TRUE(TmuxSession::waitFor([&] { return shown().find(namedShown + rawShown) != std::string::npos; }))
+        << shown();
+    // Esc alone arrives without another key behind it.
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(TmuxSession::waitFor([&] { return shown().find(rawShown + "{ESC}") != std::string::npos; }))
+        << shown();
+    tmux.sendText("q");
+    ASSERT_TRUE(tmux.waitUntilEnded()) << tmux.capture();
+    EXPECT_EQ(tmux.exitStatus(), "0");
+  }
+}
+
+TEST(RealTerminal, GraphicsShowTextAndBrailleDots) {
+  TmuxSession tmux({.argv = {thisProgram().string()}, .term = "screen", .env = {{"QC_TERMINAL_HELPER", "graphics"}}});
+  ASSERT_TRUE(tmux.waitForText("CHART"));
+  EXPECT_EQ(tmux.row(0).substr(0, 5), "CHART");
+  // The vertical line at x = 320 is the left dots of column 41; the
+  // horizontal one at y = 100 the third dot row of row 13.
+  EXPECT_EQ(tmux.row(5).substr(0, 43), std::string(40, ' ') + "⡇");
+  std::string crossing;
+  for (int i = 0; i < 40; ++i) crossing += "⠤";
+  crossing += "⡧";
+  EXPECT_EQ(tmux.row(12).substr(0, crossing.size()), crossing);
+  EXPECT_EQ(tmux.display("#{cursor_flag}"), "0");
+}
+
+// The colours and attributes in force where `word` starts in a line
+// captured with escapes.
+struct Rendition {
+  int fg = -1, bg = -1;
+  bool bold = false, blink = false;
+  bool operator==(const Rendition&) const = default;
+};
+
+Rendition renditionAt(const std::string& line, const std::string& word) {
+  Rendition r;
+  std::size_t end = line.find(word);
+  for (std::size_t i = 0; i < end && end != std::string::npos; ++i) {
+    if (line[i] != '\x1b' || i + 1 >= end || line[i + 1] != '[') continue;
+    std::size_t m = line.find('m', i);
+    std::string params = line.substr(i + 2, m - i - 2) + ";";
+    for (std::size_t p = 0, q; (q = params.find(';', p)) != std::string::npos; p = q + 1) {
+      int v = std::atoi(params.substr(p, q - p).c_str());
+      if (v == 0) r = Rendition{};
+      if (v == 1) r.bold = true;
+      if (v == 5) r.blink = true;
+      if (v >= 30 && v <= 37) r.fg = v - 30;
+      if (v >= 90 && v <= 97) r.fg = v - 90 + 8;
+      if (v >= 40 && v <= 47) r.bg = v - 40;
+      if (v >= 100 && v <= 107) r.bg = v - 100 + 8;
+    }
+    i = m;
+  }
+  return r;
+}
+
+TEST(RealTerminal, ColoursOnSixteenAndEightColourTerminals) {
+  struct Case {
+    const char* term;
+    Rendition text, frame, title;  // 15 on 9, 10 on 0, 15 on 0
+  };
+  const std::vector<Case> cases = {
+      {"xterm-256color", {15, 12, false, false}, {10, 0, false, false}, {15, 0, false, false}},
+      // Eight colours: bright foregrounds bold, the bright background blinking.
+      {"linux", {7, 4, true, true}, {2, 0, true, false}, {7, 0, true, false}},
+      {"screen", {7, 4, true, true}, {2, 0, true, false}, {7, 0, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    TmuxSession tmux({.argv = {thisProgram().string()}, .term = c.term, .env = {{"QC_TERMINAL_HELPER", "colours"}}});
+    ASSERT_TRUE(tmux.waitForText("TITLE"));
+    std::string first = tmux.capture(true);
+    first = first.substr(0, first.find('\n'));
+    EXPECT_EQ(renditionAt(first, "TEXT"), c.text);
+    EXPECT_EQ(renditionAt(first, "FRAME"), c.frame);
+    EXPECT_EQ(renditionAt(first, "TITLE"), c.title);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// When the environment names a helper (QC_TERMINAL_HELPER), the test program
+// does not run its tests but becomes a small program on the real terminal,
+// run by the tests in tmux: it shows the keys it is given, a graphics
+// screen, or the screens' colours.
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "runtime/graphics.h"
+#include "runtime/runtime.h"
+#include "runtime/screen.h"
+#include "runtime/terminal/terminal.h"
+
+namespace {
+
+// Row 1 "KEYS READY"; each key's name goes on row 3 onwards; "q" ends.
+void showKeys(rt::Runtime& rt) {
+  rt::color(rt, 7, 0);
+  rt::cls(rt);
+  rt::locate(rt, 1, 1);
+  rt::print(rt, "KEYS READY");
+  rt::locate(rt, 3, 1);
+  for (;;) {
+    rt::Key k = rt::waitForKey(rt);
+    if (k == "q") return;
+    rt::print(rt, rt::keyName(k));
+  }
+}
+
+// A chart-like graphics screen: a label, a horizontal line through text row
+// 13 and a vertical one through column 41; any key ends.
+void showGraphics(rt::Runtime& rt) {
+  rt::screenMode(rt, 2);
+  rt::line(rt, 0, 100, 639, 100);
+  rt::line(rt, 320, 0, 320, 199);
+  rt::locate(rt, 1, 1);
+  rt::print(rt, "CHART");
+  rt::waitForKey(rt);
+}
+
+// The three colour pairs of the screens; any key ends.
+void showColours(rt::Runtime& rt) {
+  rt::color(rt, 7, 0);
+  rt::cls(rt);
+  rt::locate(rt, 1, 1);
+  rt::color(rt, 15, 9);
+  rt::print(rt, "TEXT");
+  rt::color(rt, 10, 0);
+  rt::print(rt, "FRAME");
+  rt::color(rt, 15, 0);
+  rt::print(rt, "TITLE");
+  rt::waitForKey(rt);
+}
+
+int runHelper(std::string_view name) {
+  rt::Runtime rt;
+  return rt::terminal::runProgram(rt, [&] {
+    if (name == "keys") showKeys(rt);
+    if (name == "graphics") showGraphics(rt);
+    if (name == "colours") showColours(rt);
+  });
+}
+
+[[maybe_unused]] const bool helperRan = [] {
+  const char* name = std::getenv("QC_TERMINAL_HELPER");
+  if (name == nullptr || *name == '\0') return false;
+  std::exit(runHelper(name));
+}();
+
+}  // namespace
