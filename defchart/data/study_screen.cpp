@@ -54,6 +54,9 @@ long listPage(Defchart& st, long position) {
     long n = position + j;
     int row = 4 + static_cast<int>(j);
     StudyDirectoryEntry e = readStudyEntry(st, st.studyDirectoryBase + static_cast<int>(n));
+    // Nothing of the entry this row showed before ("Empty" is shorter than
+    // a date, " 1 " than " 101 ") stays visible.
+    blankRows(st, row, row, 2, 75);
     rt::locate(st.rt, row, 2);
     rt::printNumber(st.rt, static_cast<double>(n));
     writeAt(st, row, 10, e.status == "D" ? std::string("Empty") : e.startDate);
