@@ -22,8 +22,8 @@ class PartListTest : public DataFilesTest {
     for (int p : {2, 4, 5}) writeData("PAP-" + std::to_string(p), partFileBytes({}));
     st.currentPart = 99;
   }
-  rt::RunOutcome list(std::string_view keys, PartListMode mode = PartListMode::Retrieve) {
-    return run(keys, [&] { openPartList(st, mode); });
+  rt::RunOutcome list(std::string_view script, PartListMode mode = PartListMode::Retrieve) {
+    return run(script, [&] { openPartList(st, mode); });
   }
   std::string screenText(int r, int c, int width) const { return rt.screen.text(r, c, width); }
   // Rows 5 to 14 show entries first to last, then blank rows.

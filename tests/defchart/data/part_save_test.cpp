@@ -37,8 +37,8 @@ class PartSaveTest : public DataFilesTest {
     p.names = std::move(names);
     return p;
   }
-  rt::RunOutcome save(std::string_view keys = "") {
-    return run(keys, [&] { savePart(st); });
+  rt::RunOutcome save(std::string_view script = "") {
+    return run(script, [&] { savePart(st); });
   }
 };
 

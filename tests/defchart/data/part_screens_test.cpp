@@ -28,8 +28,8 @@ class PartScreensTest : public DataFilesTest {
     st.categoryNames[0] = "5";
     st.categoryNames[1] = text("DENT", 15);
   }
-  rt::RunOutcome screens(std::string_view keys) {
-    return run(keys, [&] { runPartScreens(st); });
+  rt::RunOutcome screens(std::string_view script) {
+    return run(script, [&] { runPartScreens(st); });
   }
   std::string screenText(int r, int c, int width) const { return rt.screen.text(r, c, width); }
 };
