@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "defchart/data/samples_screen.h"
+#include "defchart/shell/option_menu.h"
 #include "tests/defchart/studies/studies_fixture.h"
 #include "tests/support/unprivileged.h"
 
@@ -106,6 +107,17 @@ TEST_F(SamplesScreenTest, FromTheMenuOpensTheLatestStudyInUse) {
     }
     EXPECT_EQ(dataFiles(), before);
   }
+}
+
+TEST_F(SamplesScreenTest, TheOptionMenuReachesTheSamplesOfTheRetrievedPart) {
+  // F4 retrieves part 1 with its latest study; F3 adds a sample to it; F7
+  // and the study screen's F7 reach the same samples.
+  EXPECT_TRUE(run("{F4}1{ENTER}{F3}{ENTER}25{ENTER}2{F5}{ESC}{F7}{F7}", [&] { runOptionMenu(st); }).scriptEnded);
+  EXPECT_EQ(st.currentStudy, 2);
+  EXPECT_EQ(study(2), studyBytes("FULL", generatedSamples(1, 23) + sampleRecord("N", today, "25", "2")));
+  EXPECT_EQ(amounts(2), blanks(24 * 120));
+  EXPECT_EQ(st.screenCode, 3);
+  expectPage(25, 10);
 }
 
 TEST_F(SamplesScreenTest, AStudyWithoutSamplesStartsWithAnAddPage) {
