@@ -66,18 +66,18 @@ class DefchartTest : public ::testing::Test {
 
   // Runs body with the key script; the script's end ends the run.
   rt::RunOutcome run(std::string_view script, const std::function<void()>& body) {
-    keys = rt::useHeadlessConsole(rt, script);
+    scriptState = rt::useHeadlessConsole(rt, script);
     applyKeyHooks();
     return rt::runHeadless(rt, body);
   }
 
   // The key script of the last run.
-  std::shared_ptr<rt::HeadlessState> keys;
+  std::shared_ptr<rt::HeadlessState> scriptState;
   // Keys of the last run's script that the program never took.
   std::size_t keysLeft() const {
-    if (!keys) return 0;
-    std::size_t n = keys->waiting.size();
-    for (std::size_t g = keys->nextGroup; g < keys->script.size(); ++g) n += keys->script[g].size();
+    if (!scriptState) return 0;
+    std::size_t n = scriptState->waiting.size();
+    for (std::size_t g = scriptState->nextGroup; g < scriptState->script.size(); ++g) n += scriptState->script[g].size();
     return n;
   }
 
@@ -103,7 +103,7 @@ class DefchartTest : public ::testing::Test {
     keyHooks.clear();
     auto seen = std::make_shared<std::vector<int>>(hooks->size(), 0);
     auto take = rt.console.takeKey;
-    auto state = keys;
+    auto state = scriptState;
     rt.console.takeKey = [hooks, seen, take, state](rt::Runtime& r) {
       if (!state->waiting.empty()) {
         const rt::Key next = state->waiting.front();
