@@ -98,20 +98,21 @@ bool writePage(Defchart& st) {
     return false;
   }
   openStudyFile(st);
-  long first = addMode(st) ? studySampleCount(st) : rt::roundHalfEven(st.firstSampleOnPage - 1);
-  long p = first;
+  // p: the sample written last; in add mode the new ones follow the stored.
+  long before = addMode(st) ? studySampleCount(st) : rt::roundHalfEven(st.firstSampleOnPage - 1);
+  long p = before;
   for (int line = 1; line <= st.linesOnPage; ++line) {
     const SampleLine& l = pageLine(st, line);
     if (rt::val(l.size) < 1) break;
     ++p;
     writeSample(st, p, {l.deleteMark, l.date, l.size, l.defective});
   }
-  if (p > first && reservedCategories(st) > 0 && addMode(st)) {
+  if (p > before && reservedCategories(st) > 0 && addMode(st)) {
     // New samples get blank amounts under their own numbers, so record k of
     // the category-amount file belongs to sample k even when the file was
     // short before; a gap before them is filled with blank records.
     openCategoryAmountFile(st);
-    for (long k = std::min(st.categoryAmountRecordCount, first) + 1; k <= p; ++k)
+    for (long k = std::min(st.categoryAmountRecordCount, before) + 1; k <= p; ++k)
       writeBlankCategoryAmounts(st, k);
   }
   closeStudyHandle(st);
