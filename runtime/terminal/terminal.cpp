@@ -75,6 +75,10 @@ struct TerminalState {
 
   // Output.
   int colours = 0;
+  // Colour pair 0 is what ncurses returns to after every update: the
+  // ordinary text colours, so that typing in them sends no colour changes.
+  int pairZeroFg = -1;
+  int pairZeroBg = -1;
   std::map<int, short> pairs;  // terminal fg * 256 + bg -> colour pair
   short nextPair = 1;
   bool tooSmall = false;
@@ -218,6 +222,7 @@ void restoreSignalHandlers() {
 
 short pairFor(TerminalState& s, int fg, int bg) {
   if (fg < 0 || bg < 0) return 0;
+  if (fg == s.pairZeroFg && bg == s.pairZeroBg) return 0;
   int key = fg * 256 + bg;
   auto it = s.pairs.find(key);
   if (it != s.pairs.end()) return it->second;
@@ -291,7 +296,15 @@ void present(Runtime& rt) {
   bool same = s.shownValid && s.lastMode == rt.graphics.mode && s.lastCells == rt.screen.cells &&
               (rt.graphics.mode == 0 || s.lastPixels == rt.graphics.pixels);
   if (!same) {
-    if (!s.shownValid) werase(stdscr);
+    if (!s.shownValid) {
+      // Around the screen: black.
+      int h = 0, w = 0;
+      getmaxyx(stdscr, h, w);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (y < s.top || y >= s.top + Screen::rows || x < s.left || x >= s.left + Screen::cols)
+            putGlyph(s, y, x, U' ', 7, 0);
+    }
     for (int r = 1; r <= Screen::rows; ++r) {
       for (int c = 1; c <= Screen::cols; ++c) {
         Shown g = glyphFor(rt, r, c);
@@ -466,6 +479,14 @@ void attach(Runtime& rt) {
   leaveok(stdscr, FALSE);
   s.colours = 0;
   if (has_colors() && start_color() == OK) s.colours = COLORS;
+  s.pairZeroFg = s.pairZeroBg = -1;
+  if (s.colours > 0) {
+    TerminalColours text = terminalColours(15, 9, s.colours);
+    if (assume_default_colors(text.fg, text.bg) == OK) {
+      s.pairZeroFg = text.fg;
+      s.pairZeroBg = text.bg;
+    }
+  }
   s.pairs.clear();
   s.nextPair = 1;
   s.terminfoKeys = terminfoKeySequences();

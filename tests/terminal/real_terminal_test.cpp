@@ -97,6 +97,26 @@ TEST(RealTerminal, EscEndsTheMenuAndRestoresTheTerminal) {
   EXPECT_EQ(tmux.capture().find("MAIN MENU"), std::string::npos);
 }
 
+TEST(RealTerminal, AFailedHandOverTakesTheTerminalBack) {
+  MenuDirectory d;
+  // Executable, but no program: the hand-over fails after the terminal was
+  // given back, and the menu takes it again.
+  std::ofstream(d.dir() / "defchart", std::ios::trunc) << "not a program\n";
+  TmuxSession tmux({.argv = menuInShell(d), .term = "screen", .workdir = d.dir()});
+  ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+  tmux.sendKeys({"F1"});
+  ASSERT_TRUE(tmux.waitForText("Program Not Available")) << tmux.capture();
+  EXPECT_TRUE(tmux.alternateScreenOn());
+  EXPECT_NE(tmux.row(1).find("MAIN MENU"), std::string::npos);
+  tmux.sendKeys({"F10"});  // tries again, fails again
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForTextGone("Program Not Available")) << tmux.capture();
+  EXPECT_NE(tmux.row(8).find("<F1>"), std::string::npos);
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForText("ENDED 0")) << tmux.capture();
+  EXPECT_FALSE(tmux.alternateScreenOn());
+}
+
 TEST(RealTerminal, SignalsAndCrashesLeaveNoAlternateScreen) {
   for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(sig);
