@@ -41,6 +41,9 @@ long listPage(Defchart& st, long position, long count) {
     long k = position + j;
     int row = 4 + static_cast<int>(j);
     PartDirectoryEntry e = readDirectoryEntryAt(st, k);
+    // Nothing of the entry this row showed before ("Empty" is shorter than a
+    // part number and has no description, " 1 " is shorter than " 101 ") stays.
+    blankRows(st, row, row, 2, 75);
     rt::locate(st.rt, row, 2);
     rt::printNumber(st.rt, static_cast<double>(k));
     if (e.status == "D") {

@@ -163,3 +163,21 @@ TEST_F(PartListTest, EveryEntryOfALargeDirectoryCanBeChosen) {
 
 }  // namespace
 }  // namespace defchart::testing
+
+namespace defchart::testing {
+namespace {
+
+TEST_F(DataFilesTest, APageShowsNothingOfTheEntriesOnThePageBefore) {
+  // 101 entries, entry 11 deleted: its row held part 1 and its description.
+  writeData("PA-LIB", directoryOf(101, {11}));
+  rt::useHeadlessConsole(rt, "{PGDN}");
+  rt::runHeadless(rt, [&] { openPartList(st, PartListMode::Retrieve); });
+  EXPECT_EQ(rt.screen.text(5, 2, 75), text(" 11     Empty", 75));
+  // From entry 101 back to entry 1 on the first page.
+  rt::useHeadlessConsole(rt, "{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}");
+  rt::runHeadless(rt, [&] { openPartList(st, PartListMode::Retrieve); });
+  EXPECT_EQ(rt.screen.text(5, 2, 9), text(" 1      P", 9));
+}
+
+}  // namespace
+}  // namespace defchart::testing
