@@ -134,6 +134,23 @@ TEST(RealTerminal, SignalsAndCrashesLeaveNoAlternateScreen) {
   }
 }
 
+TEST(RealTerminal, TheProgramsEndStatusAndErrorsReachTheShell) {
+  struct Case {
+    const char* helper;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"end3", "ENDED 3"}, Case{"fail", "something went wrong\nENDED 1"}}) {
+    SCOPED_TRACE(c.helper);
+    TmuxSession tmux({.argv = {"sh", "-c", "\"$0\"; echo \"ENDED $?\"; exec sleep 60", thisProgram().string()},
+                      .term = "xterm-256color", .env = {{"QC_TERMINAL_HELPER", c.helper}}});
+    ASSERT_TRUE(tmux.waitForText("WAITING"));
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText(c.expected)) << tmux.capture();
+    EXPECT_FALSE(tmux.alternateScreenOn());
+    EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+  }
+}
+
 TEST(RealTerminal, ATerminalHangupEndsTheProgramThatIgnoresSIGHUP) {
   // Started to ignore hangups, the program learns from reading that the
   // terminal is gone: it must end, not spin.

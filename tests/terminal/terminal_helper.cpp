@@ -1,8 +1,9 @@
 // When the environment names a helper (QC_TERMINAL_HELPER), the test program
 // does not run its tests but becomes a small program on the real terminal,
 // run by the tests in tmux: it shows the keys it is given, a graphics
-// screen, or the screens' colours.
+// screen or the screens' colours, or ends in one of the ways a program can.
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -52,12 +53,23 @@ void showColours(rt::Runtime& rt) {
   rt::waitForKey(rt);
 }
 
+// Shows a screen, waits for a key, then ends as named: "end3" ends with
+// status 3, "fail" on an exception nobody catches.
+void endAfterAKey(rt::Runtime& rt, std::string_view how) {
+  rt::cls(rt);
+  rt::print(rt, "WAITING");
+  rt::waitForKey(rt);
+  if (how == "end3") throw rt::EndProgram{3};
+  throw std::runtime_error("something went wrong");
+}
+
 int runHelper(std::string_view name) {
   rt::Runtime rt;
   return rt::terminal::runProgram(rt, [&] {
     if (name == "keys") showKeys(rt);
     if (name == "graphics") showGraphics(rt);
     if (name == "colours") showColours(rt);
+    if (name == "end3" || name == "fail") endAfterAKey(rt, name);
   });
 }
 
