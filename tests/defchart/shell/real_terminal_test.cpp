@@ -39,6 +39,7 @@ class Installation {
   fs::path program() const { return root_ / "bin" / "defchart"; }
   fs::path workdir() const { return root_ / "work"; }
   fs::path marker() const { return root_ / "handed-over"; }
+  void removeConfiguration() const { fs::remove(root_ / "work" / "SP.DAT"); }
 
  private:
   fs::path root_;
@@ -73,6 +74,18 @@ TEST(ChartProgramInATerminal, TypedTextIsUpperCasedAndLeavingAsksAfterAPartScree
   tmux.sendText("y");
   ASSERT_TRUE(tmux.waitForText("PKGMENU STAND-IN RUNNING")) << tmux.capture();
   EXPECT_TRUE(fs::exists(inst.marker()));
+}
+
+TEST(ChartProgramInATerminal, MissingConfigurationEndsOnEscWithTheTerminalGivenBack) {
+  Installation inst;
+  inst.removeConfiguration();
+  TmuxSession tmux({.argv = {inst.program().string()}, .workdir = inst.workdir()});
+  ASSERT_TRUE(tmux.waitForText("Configuration File Not Found.  <esc> Quit to DOS")) << tmux.capture();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitUntilEnded()) << tmux.capture();
+  EXPECT_EQ(tmux.exitStatus(), "0");
+  EXPECT_FALSE(tmux.alternateScreenOn());
+  EXPECT_FALSE(fs::exists(inst.marker()));
 }
 
 }  // namespace
