@@ -7,7 +7,7 @@ int terminalColour(int pcColour) {
   return order[pcColour & 7] + (pcColour & 8);
 }
 
-TerminalColours terminalColours(int fg, int bg, int colours) {
+TerminalColours terminalColours(int fg, int bg, int colours, bool blinkIsBright) {
   TerminalColours t;
   fg &= 15;
   bg &= 15;
@@ -18,7 +18,7 @@ TerminalColours terminalColours(int fg, int bg, int colours) {
     t.fg = terminalColour(fg & 7);
     t.bg = terminalColour(bg & 7);
     t.bold = (fg & 8) != 0;
-    t.blink = (bg & 8) != 0;
+    t.blink = blinkIsBright && (bg & 8) != 0;
   } else {
     t.bold = (fg & 8) != 0;
     t.reverse = (bg & 7) != 0;

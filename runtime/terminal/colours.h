@@ -13,13 +13,16 @@ struct TerminalColours {
   int fg = -1;  // terminal colour numbers; -1 with no colour at all
   int bg = -1;
   bool bold = false;     // a bright foreground on eight colours
-  bool blink = false;    // a bright background on eight colours (the Linux console shows it bright)
+  bool blink = false;    // a bright background on the eight-colour Linux console, which shows it bright
   bool reverse = false;  // a background other than black without colours
 };
 
 // How foreground and background look on a terminal of `colours` colours
 // (COLORS; 0 when it has none): all sixteen with 16 or more, the eight
-// plain colours with bold and blink for the bright halves with 8.
-TerminalColours terminalColours(int fg, int bg, int colours);
+// plain colours with bold for the bright foregrounds with 8. A bright
+// background becomes blink only where blink shows as a bright background
+// (`blinkIsBright`, the Linux console); elsewhere blinking text would be
+// worse than the plain background colour.
+TerminalColours terminalColours(int fg, int bg, int colours, bool blinkIsBright = false);
 
 }  // namespace rt::terminal

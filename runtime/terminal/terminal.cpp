@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -75,6 +76,7 @@ struct TerminalState {
 
   // Output.
   int colours = 0;
+  bool blinkIsBright = false;  // the Linux console shows blink as a bright background
   // Colour pair 0 is what ncurses returns to after every update: the
   // ordinary text colours, so that typing in them sends no colour changes.
   int pairZeroFg = -1;
@@ -235,7 +237,7 @@ short pairFor(TerminalState& s, int fg, int bg) {
 }
 
 void putGlyph(TerminalState& s, int y, int x, char32_t glyph, int fg, int bg) {
-  TerminalColours t = terminalColours(fg, bg, s.colours);
+  TerminalColours t = terminalColours(fg, bg, s.colours, s.blinkIsBright);
   attr_t attrs = A_NORMAL;
   if (t.bold) attrs |= A_BOLD;
   if (t.blink) attrs |= A_BLINK;
@@ -479,9 +481,13 @@ void attach(Runtime& rt) {
   leaveok(stdscr, FALSE);
   s.colours = 0;
   if (has_colors() && start_color() == OK) s.colours = COLORS;
+  {
+    const char* term = std::getenv("TERM");
+    s.blinkIsBright = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
+  }
   s.pairZeroFg = s.pairZeroBg = -1;
   if (s.colours > 0) {
-    TerminalColours text = terminalColours(15, 9, s.colours);
+    TerminalColours text = terminalColours(15, 9, s.colours, s.blinkIsBright);
     if (assume_default_colors(text.fg, text.bg) == OK) {
       s.pairZeroFg = text.fg;
       s.pairZeroBg = text.bg;

@@ -268,9 +268,10 @@ TEST(RealTerminal, ColoursOnSixteenAndEightColourTerminals) {
   };
   const std::vector<Case> cases = {
       {"xterm-256color", {15, 12, false, false}, {10, 0, false, false}, {15, 0, false, false}},
-      // Eight colours: bright foregrounds bold, the bright background blinking.
+      // Eight colours: bright foregrounds bold; the bright background blinks
+      // only on the Linux console, where that shows it bright.
       {"linux", {7, 4, true, true}, {2, 0, true, false}, {7, 0, true, false}},
-      {"screen", {7, 4, true, true}, {2, 0, true, false}, {7, 0, true, false}},
+      {"screen", {7, 4, true, false}, {2, 0, true, false}, {7, 0, true, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term);
