@@ -1,6 +1,7 @@
 #include "runtime/screen.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "runtime/format.h"
 #include "runtime/graphics.h"
@@ -22,8 +23,12 @@ void scrollUp(Runtime& rt) {
   std::copy(s.cells.begin() + Screen::cols, s.cells.end(), s.cells.begin());
   for (int c = 1; c <= Screen::cols; ++c) s.at(Screen::rows, c) = Cell{' ', s.fg, s.bg};
   if (rt.graphics.mode != 0) {
-    for (int r = 1; r <= Screen::rows; ++r)
-      for (int c = 1; c <= Screen::cols; ++c) drawTextCell(rt, r, c);
+    // The whole picture moves up one text row with the text; the new last
+    // row is blank.
+    Graphics& g = rt.graphics;
+    const auto shift = static_cast<std::ptrdiff_t>(std::min(g.cellHeight, g.height)) * g.width;
+    std::copy(g.pixels.begin() + shift, g.pixels.end(), g.pixels.begin());
+    std::fill(g.pixels.end() - shift, g.pixels.end(), std::uint8_t{0});
   }
 }
 

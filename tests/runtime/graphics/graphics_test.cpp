@@ -256,6 +256,27 @@ TEST_F(GraphicsTest, TextCellsAreDrawnIntoTheFramebuffer) {
   EXPECT_EQ(region(g, 0, 192, 9, 8), std::vector<std::string>(8, "########."));
 }
 
+// Ending the line on row 25 scrolls the whole graphics screen one text row:
+// the picture moves up with the text instead of being lost.
+TEST_F(GraphicsTest, ScrollingMovesThePictureUpOneTextRow) {
+  for (int mode : {2, 3}) {
+    rt::screenMode(rt, mode);
+    const int ch = g.cellHeight;
+    rt::line(rt, 0, 100, 639, 100);
+    rt::locate(rt, 3, 1);
+    rt::print(rt, rt::chr(219));
+    rt::locate(rt, 25, 1);
+    rt::printLine(rt, "X");
+    EXPECT_EQ(region(g, 0, 100 - ch, 640, 1)[0], std::string(640, '#')) << mode;
+    EXPECT_EQ(region(g, 0, 100, 640, 1)[0], std::string(640, '.')) << mode;
+    EXPECT_EQ(region(g, 0, ch, 8, 1)[0], "########") << mode;  // the block of row 3, now on row 2
+    EXPECT_EQ(region(g, 0, 2 * ch, 8, 1)[0], "........") << mode;
+    EXPECT_EQ(rt.screen.text(24, 1, 1), "X");
+    for (int y = 24 * ch; y < g.height; ++y)  // the new row 25 is blank
+      EXPECT_EQ(region(g, 0, y, g.width, 1)[0], std::string(static_cast<std::size_t>(g.width), '.')) << mode << " " << y;
+  }
+}
+
 TEST_F(GraphicsTest, ModeSelectionClearsEverything) {
   rt::color(rt, 10, 0);
   rt::print(rt, "HELLO");
