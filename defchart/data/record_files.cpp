@@ -290,7 +290,9 @@ long partFileLength(Defchart& st) { return lengthOf(st, loc::partLength, partHan
 
 void countStudies(Defchart& st) {
   openPartFile(st);
-  double base = static_cast<double>(std::clamp<long>(reservedInMemory(st), -1000000, 1000000)) / 2 + 10;
+  // A negative count (a damaged file) would put the directory over the
+  // part's own records or before the first record: it counts as none.
+  double base = static_cast<double>(std::clamp<long>(reservedInMemory(st), 0, 1000000)) / 2 + 10;
   st.studyDirectoryBase = static_cast<int>(rt::roundHalfEven(base));
   st.studyCount = static_cast<int>(countFromLength(partFileLength(st), partRecordLength, st.studyDirectoryBase));
 }

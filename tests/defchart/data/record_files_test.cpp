@@ -90,6 +90,9 @@ TEST_F(RecordFilesTest, DamagedPartFilesLoadWithinTheTables) {
       {"reserved 100", reserved100, "3", "100"},
       {"reserved 30", partFileBytes(partWith(3, 30, {"A", "B", "C"})), "3", "30"},
       {"reserved -2", headerRecord(3, -2) + full.substr(30), "3", "-2"},
+      // Half of it would put the study directory before the first record.
+      {"reserved -40", headerRecord(3, -40) + full.substr(30, 30 * 9) + studyEntryRecord("Y", "01-02-2026"), "3", "-40"},
+      {"reserved -32768", headerRecord(3, -32768) + full.substr(30), "3", "-32768"},
       {"used 81", headerRecord(81, 80) + full.substr(30), "81", "80"},
       {"used -1", headerRecord(-1, 80) + full.substr(30), "-1", "80"},
       {"empty file: blank header", "", "8224", "8224"},
