@@ -44,6 +44,23 @@ TEST(Screen, EndingTheLineOnRow25Scrolls) {
   EXPECT_EQ(rt.screen.col, 1);
 }
 
+// A row written to its last column waits to wrap: a line end then moves one
+// row down (no empty row), and on row 25 scrolls once.
+TEST(Screen, ALineEndAfterAFullRowStartsOnlyOneNewRow) {
+  for (int row : {10, 25}) {
+    rt::Runtime rt;
+    rt::locate(rt, 1, 1);
+    rt::print(rt, "TOP");
+    rt::locate(rt, row, 1);
+    rt::printLine(rt, std::string(80, '='));
+    rt::print(rt, "NEXT");
+    const int written = row == 25 ? 24 : row;  // where the full row is now
+    EXPECT_EQ(rt.screen.text(written), std::string(80, '=')) << row;
+    EXPECT_EQ(rt.screen.text(written + 1, 1, 5), "NEXT ") << row;
+    EXPECT_EQ(rt.screen.text(1, 1, 3), row == 25 ? "   " : "TOP") << row;
+  }
+}
+
 TEST(Screen, TabMovesToTheColumnOrToTheNextRow) {
   rt::Runtime rt;
   rt::locate(rt, 5, 2);
