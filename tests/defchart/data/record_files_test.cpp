@@ -61,6 +61,28 @@ TEST_F(RecordFilesTest, LoadsAPartWrittenInTheLayout) {
   EXPECT_EQ(st.studyComments[2], blanks(30));
 }
 
+// The last name record and the first study entry move with the reserved
+// count: names 79 and 80 in record 50 and study 1 in record 51 for 80.
+TEST_F(RecordFilesTest, LoadsTheNamesAndStudiesOfEveryReservedCount) {
+  for (int reserved : {0, 40, 80}) {
+    SCOPED_TRACE("reserved " + std::to_string(reserved));
+    std::vector<std::string> names;
+    for (int c = 1; c <= reserved; ++c) names.push_back("N" + std::to_string(c));
+    writeData("PA-LIB", directoryRecord("Y", "AX-1", ""));
+    writeData("PAP-1", partFileBytes(partWith(reserved, reserved, names,
+                                              {studyEntryRecord("Y", "01-02-2026"), studyEntryRecord("Y", "01-03-2026")})));
+    writeData("PAP-1.2", commentRecord("SECOND") + commentRecord(""));
+    st.categoryNames.fill("KEPT");
+    loadPart(st, 1);
+    for (int c = 1; c <= 80; ++c)
+      ASSERT_EQ(st.categoryNames[c], c <= reserved ? text("N" + std::to_string(c), 15) : "KEPT") << c;
+    EXPECT_EQ(st.studyDirectoryBase, 10 + reserved / 2);
+    EXPECT_EQ(st.studyCount, 2);
+    EXPECT_EQ(st.currentStudy, 2);
+    EXPECT_EQ(st.studyComments[1], text("SECOND", 30));
+  }
+}
+
 TEST_F(RecordFilesTest, APartWhoseStudiesAreAllDeletedHasNoCurrentStudy) {
   PartFileContent p;
   p.studies = {studyEntryRecord("D", ""), studyEntryRecord("D", "")};
