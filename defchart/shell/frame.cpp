@@ -13,6 +13,15 @@ namespace defchart {
 
 namespace {
 
+// "Data Path: " and the path, within the frame: a path too long for the row
+// (a deep Linux directory) shows its end after "...", so it neither runs
+// over the border nor wraps onto the rows below.
+std::string shownDataPath(const std::string& path) {
+  constexpr std::size_t room = 78 - 11;  // columns 13 to 79
+  if (path.size() <= room) return "Data Path: " + path;
+  return "Data Path: ..." + path.substr(path.size() - (room - 3));
+}
+
 constexpr int menuCodes = 10;    // a screen code of 10 or more draws the option menu
 constexpr int selectionPage = 10;  // a page of 10 or more: a selection list is shown
 constexpr int studyScreen = 2;
@@ -79,7 +88,7 @@ void drawMenuBody(Defchart& st) {
     if (l.left) writeAt(st, l.row, 9, l.left);
     writeAt(st, l.row, 52, l.right);
   }
-  writeAt(st, 23, 2, "Data Path: " + st.config.dataPath);
+  writeAt(st, 23, 2, shownDataPath(st.config.dataPath));
 }
 
 // The function keys of each entry screen.

@@ -202,3 +202,18 @@ TEST_F(Frame, PrintScreenSendsTheTextScreenToThePrinter) {
 
 }  // namespace
 }  // namespace defchart::testing
+
+namespace defchart::testing {
+namespace {
+
+TEST_F(DefchartTest, ADataPathTooLongForTheMenuShowsItsEndWithinTheFrame) {
+  const std::string deep = "/home/quality/plant-2/line-3/inspection/attribute-data/2026/december/week-52/";
+  st.config.dataPath = deep;
+  drawFrame(st, 11, 1, 0);
+  EXPECT_EQ(row(23, 2, 78), "Data Path: ..." + deep.substr(deep.size() - 64));
+  EXPECT_EQ(row(23, 80, 1), "║");
+  EXPECT_EQ(row(24, 1, 2), "╚═");
+}
+
+}  // namespace
+}  // namespace defchart::testing
