@@ -173,6 +173,24 @@ TEST_F(StudyScreenTest, SavingANewStudyAppendsItsEntry) {
   EXPECT_EQ(dataFile("PAP-1.26"), commentRecord("NEW ONE") + commentRecord(""));
 }
 
+TEST_F(StudyScreenTest, APartWithoutStudiesListsNothingAndItsFirstSaveIsStudy1) {
+  partOnDisk(80, 0, {});
+  for (int s : {1, 2, 4}) std::filesystem::remove(data / ("PAP-1." + std::to_string(s)));
+  current(0);
+  st.studyInMemory = 0;
+  st.studyComments = {};
+  EXPECT_TRUE(screen("{F4}1{ENTER}").scriptEnded);
+  expectListed(1, 0);
+  EXPECT_EQ(screenText(18, 2, 21), blanks(21));
+  st.page = 1;
+  EXPECT_TRUE(screen("{F4}{ESC}first{F5}").scriptEnded);
+  EXPECT_EQ(st.currentStudy, 1);
+  part.studies.push_back(studyEntryRecord("Y", today));
+  EXPECT_EQ(dataFile("PAP-1"), partFile());  // the entry is record 51
+  EXPECT_EQ(dataFile("PAP-1.1"), commentRecord("FIRST") + commentRecord(""));
+  EXPECT_EQ(dataFiles(), (std::set<std::string>{"PA-LIB", "PAP-1", "PAP-1.1"}));
+}
+
 TEST_F(StudyScreenTest, SavingANewStudyWith999EntriesShowsTheDirectoryFull) {
   partOnDisk(0, 0, studyEntries(999));
   current(0);
