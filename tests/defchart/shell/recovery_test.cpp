@@ -188,6 +188,8 @@ TEST_F(Recovery, WriteProtectedDataAndEscEndsWithNothingWritten) {
 
 TEST_F(Recovery, FullDiskRestartsWithNothingInMemory) {
   installProgram("PKGMENU");
+  // Only the real device: a write through the link must never create a file there.
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "/dev/full is not the full device here";
   fs::create_symlink("/dev/full", data / "PA-LIB");
   std::string message, menuTitle, message25AfterRestart;
   std::string partNumber = "unset";
