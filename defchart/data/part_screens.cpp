@@ -98,6 +98,9 @@ void writeContentLabel(Defchart& st, int f) {
     label = name + ":";
     if (name.size() < 15) label += std::string(15 - name.size(), ' ');
   }
+  // A label of a name is 16 wide: the blank label covers the sixteenth
+  // column too, so no colon of an erased name stays behind.
+  if (label.size() < 16) label.resize(16, ' ');
   writeAt(st, partField(f).row, 38, label);
 }
 

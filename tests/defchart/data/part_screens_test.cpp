@@ -183,6 +183,10 @@ TEST_F(PartScreensTest, TheContentLabelShowsTheTitleFieldsName) {
       {"SHIFT", "{ENTER}{ENTER}{ENTER}", "SHIFT:          "},
       {"COLOUR         ", "{ENTER}{ENTER}{ENTER}", "COLOUR         :"},
       {"ABCDEFGHIJKLMNO", "{ENTER}{ENTER}{ENTER}", "ABCDEFGHIJKLMNO:"},
+      // A name of 15 erased again: no colon of it stays behind.
+      {"ABCDEFGHIJKLMNO",
+       "{ENTER}{ENTER}{ENTER}{CTRL+LEFT}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{ENTER}",
+       "Content:        "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.name + "' " + c.keys);
