@@ -69,11 +69,16 @@ bool allBlank(std::string_view s) { return s.find_first_not_of(' ') == std::stri
 // empty mark becomes on disk counts as none, so a stored page saves again.
 bool validDeleteMark(std::string_view mark) { return mark == "Y" || mark == "N" || allBlank(mark); }
 
+// A save stops at the first line whose size is below 1, so such a size is
+// refused where it would silently drop the lines after it: on an edit page
+// (empty included) and, typed, on an add page, where only a size left empty
+// ends the samples to store.
 bool pageValid(Defchart& st) {
   for (int line = 1; line <= st.linesOnPage; ++line) {
     const SampleLine& l = pageLine(st, line);
     if (!validDeleteMark(l.deleteMark)) return false;
-    if (!addMode(st) && rt::val(l.size) == 0) return false;
+    bool sizeBelowOne = rt::val(l.size) < 1;
+    if (sizeBelowOne && (!addMode(st) || !allBlank(l.size))) return false;
   }
   return true;
 }

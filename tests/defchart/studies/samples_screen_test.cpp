@@ -237,6 +237,11 @@ TEST_F(SamplesScreenTest, RefusesAnInvalidPageWritingNothing) {
       {"{F4}{ENTER}{DOWN}{ENTER}{DEL}{DEL}{DEL}{F5}", 1},  // edit mode, size left empty
       {"{F4}{ENTER}{CTRL+LEFT}{ENTER}{ENTER}{ENTER}x{F5}", 1},  // edit mode, delete mark X
       {"{ENTER}10{ENTER}{ENTER}x{F5}", 0},           // add mode, delete mark X
+      // Sizes below 1 would end the save there and drop the lines after them.
+      {"{F4}{ENTER}{ENTER}-{F5}", 1},                // edit mode, size -01
+      {"{F4}{ENTER}{ENTER}.{F5}", 1},                // edit mode, size .01
+      {"{ENTER}0.5{DOWN}10{F5}", 0},                 // add mode, size 0.5 typed
+      {"{ENTER}-3{DOWN}10{F5}", 0},                  // add mode, size -3 typed
   };
   std::string studyBefore = study(2), amountsBefore = amounts(2);
   for (const Case& c : cases) {
