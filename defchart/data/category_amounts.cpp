@@ -22,13 +22,6 @@ constexpr int categoriesPerPage = 20;
 constexpr int lastCategory = 80;
 constexpr int amountWidth = 6;
 constexpr int nameWidth = 15;
-constexpr int modeSaving = 3;
-constexpr int modeInvalid = 4;
-
-void writeAt(Defchart& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
 
 // A count of categories from its text, bounded to the tables.
 int categoriesFrom(std::string_view text) {
@@ -110,12 +103,12 @@ void openCategoryAmountsScreen(Defchart& st, long s) {
     } else if (key == rt::keys::pgDn) {
       if (st.categoryPage < lastCategoryPage(st)) turnToPage(st, st.categoryPage + 1);
     } else if (key == rt::keys::f5) {
-      showModeWord(st, modeSaving);
+      showModeWord(st, mode::saving);
       if (validateCategoryAmounts(st)) {
         saveCategoryAmounts(st);
         break;
       }
-      showModeWord(st, modeInvalid);
+      showModeWord(st, mode::invalidData);
     }
   }
   rt::cls(st.rt);

@@ -12,6 +12,7 @@
 #include "defchart/shell/frame.h"
 #include "defchart/shell/option_menu.h"
 #include "defchart/shell/prompts.h"
+#include "defchart/shell/selection_list.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"
 
@@ -21,51 +22,7 @@ namespace {
 
 constexpr int lastPart = 9999;
 constexpr int lastStudy = 999;
-constexpr int entriesPerPage = 10;
 constexpr int selectionPage = 10;  // added to the page while a list is shown
-constexpr int modeRetrieve = 5;
-constexpr int modeDelete = 6;
-constexpr int modeSavePart = 7;
-
-void writeAt(Defchart& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
-
-bool allBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-// Lists the entries after `position` (at most a page) and returns the new position.
-long listPage(Defchart& st, long position, long count) {
-  long shown = std::min<long>(entriesPerPage, std::max<long>(count - position, 0));
-  for (long j = 1; j <= shown; ++j) {
-    long k = position + j;
-    int row = 4 + static_cast<int>(j);
-    PartDirectoryEntry e = readDirectoryEntryAt(st, k);
-    // Nothing of the entry this row showed before ("Empty" is shorter than a
-    // part number and has no description, " 1 " is shorter than " 101 ") stays.
-    blankRows(st, row, row, 2, 75);
-    rt::locate(st.rt, row, 2);
-    rt::printNumber(st.rt, static_cast<double>(k));
-    if (e.status == "D") {
-      writeAt(st, row, 10, "Empty");
-    } else {
-      writeAt(st, row, 10, e.partNumber);
-      writeAt(st, row, 34, e.partDescription);
-    }
-  }
-  position += shown;
-  // A later page leaves no line of the page before it.
-  if (position >= 11) blankRows(st, 5 + static_cast<int>(shown), 14, 2, 75);
-  return position;
-}
-
-// The entry number a selection stands for, or 0 when it is not taken.
-long selectedEntry(std::string_view text, long count) {
-  double v = rt::val(text);
-  if (!(v > 0 && v <= static_cast<double>(count))) return 0;
-  long p = rt::roundHalfEven(v);
-  return p >= 1 ? p : 0;
-}
 
 // Asks before a part is retrieved over unsaved changes or deleted.
 bool confirmed(Defchart& st, PartListMode mode) {
@@ -91,35 +48,25 @@ void openPartList(Defchart& st, PartListMode mode) {
   openPartDirectory(st);
   long count = directoryEntryCount(st);
   drawFrame(st, 1, st.page, st.partInMemory);
-  showModeWord(st, mode == PartListMode::Retrieve ? modeRetrieve : modeDelete);
+  showModeWord(st, mode == PartListMode::Retrieve ? mode::retrieve : mode::deleting);
   writeAt(st, 4, 2, "Item #");
   writeAt(st, 4, 10, "Part No");
   writeAt(st, 4, 34, "Description");
-  long position = 0;
-  for (;;) {
-    position = listPage(st, position, count);
-    // Four characters, so that every entry up to 9999 can be chosen.
-    st.edit.row = 17;
-    st.edit.column = 20;
-    st.edit.text.clear();
-    st.edit.maxLength = 4;
-    st.edit.exitKeys = "IQ";
-    st.edit.inputClass = "C";
-    editField(st);
-    if (st.edit.key == rt::keys::esc) break;
-    if (long p = selectedEntry(st.edit.text, count); p != 0) {
-      if (confirmed(st, mode)) {
-        if (mode == PartListMode::Retrieve)
-          loadPart(st, static_cast<int>(p));
-        else
-          deletePart(st, static_cast<int>(p));
-      }
-      break;
+  // Four characters, so that every entry up to 9999 can be chosen.
+  long p = runSelectionList(st, count, 17, 4, [&](int row, long k) {
+    PartDirectoryEntry e = readDirectoryEntryAt(st, k);
+    if (e.status == "D") {
+      writeAt(st, row, 10, "Empty");
+    } else {
+      writeAt(st, row, 10, e.partNumber);
+      writeAt(st, row, 34, e.partDescription);
     }
-    if (st.edit.key == rt::keys::pgUp)
-      position = 0;
-    else if (st.edit.key == rt::keys::pgDn && position >= count)
-      position = 0;
+  });
+  if (p != 0 && confirmed(st, mode)) {
+    if (mode == PartListMode::Retrieve)
+      loadPart(st, static_cast<int>(p));
+    else
+      deletePart(st, static_cast<int>(p));
   }
   closePartDirectory(st);
   st.page -= selectionPage;
@@ -174,7 +121,7 @@ void savePart(Defchart& st) {
     showInvalidPart(st);
     return;
   }
-  showModeWord(st, modeSavePart);
+  showModeWord(st, mode::savePart);
   openPartDirectory(st);
   int previous = st.currentPart;
   if (st.partInMemory == 0 && st.partFromEmptyEntry == 0) {

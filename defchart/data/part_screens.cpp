@@ -40,11 +40,6 @@ constexpr PartField partFields[] = {
 
 const PartField& partField(int f) { return partFields[f - 1]; }
 
-void writeAt(Defchart& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
-
 int categoryBase(const Defchart& st) { return namesPerPage * (st.page - 2); }
 
 // Where field f of a category page is and which table entry it edits.
@@ -87,8 +82,6 @@ void drawCategoryPage(Defchart& st) {
     writeAt(st, i + 5, 50, padField(st, st.categoryNames[static_cast<std::size_t>(odd + 1)], 15));
   }
 }
-
-bool allBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The label of a title field's content shows the title field's name.
 void writeContentLabel(Defchart& st, int f) {

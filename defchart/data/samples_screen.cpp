@@ -25,14 +25,6 @@ namespace {
 constexpr int samplesScreen = 3;
 constexpr int linesPerPage = 10;
 constexpr int fieldsPerLine = 4;
-constexpr int modeAddSamples = 1;
-constexpr int modeEdit = 2;
-constexpr int modeSaving = 3;
-constexpr int modeInvalid = 4;
-constexpr int modeBlank = 10;
-constexpr int nothingNoPart = 1;
-constexpr int nothingNoStudyForPart = 2;
-constexpr int nothingNoStudy = 4;
 
 struct SampleField {
   int column;
@@ -56,14 +48,7 @@ std::string& lineField(SampleLine& line, int f) {
 
 SampleLine& pageLine(Defchart& st, int line) { return st.samplePage[static_cast<std::size_t>(line)]; }
 
-void writeAt(Defchart& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
-
 bool addMode(const Defchart& st) { return st.sampleMode == 0; }
-
-bool allBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // A delete mark that may be stored: "Y", "N" or none. The blank that an
 // empty mark becomes on disk counts as none, so a stored page saves again.
@@ -97,9 +82,9 @@ bool studyOnDisk(Defchart& st) {
 
 // Steps 1 to 5 of a save: validating and writing; false for an invalid page.
 bool writePage(Defchart& st) {
-  showModeWord(st, modeSaving);
+  showModeWord(st, mode::saving);
   if (!pageValid(st)) {
-    showModeWord(st, modeInvalid);
+    showModeWord(st, mode::invalidData);
     return false;
   }
   openStudyFile(st);
@@ -247,7 +232,7 @@ void runSamplesPage(Defchart& st) {
 
 void openSamplesScreen(Defchart& st) {
   if (st.currentStudy == 0 || !studyOnDisk(st)) {
-    showNothingInMemory(st, 10, nothingNoStudy);
+    showNothingInMemory(st, 10, nothing::noStudy);
     waitKey(st);
     return;
   }
@@ -258,12 +243,12 @@ void openSamplesScreen(Defchart& st) {
 void openSamplesFromMenu(Defchart& st) {
   // A part taken from an empty entry has no part file to look in yet.
   if (st.partInMemory == 0 || st.partFromEmptyEntry != 0) {
-    showNothingInMemory(st, 10, nothingNoPart);
+    showNothingInMemory(st, 10, nothing::noPart);
     waitKey(st);
     return;
   }
   if (!findLatestStudy(st)) {
-    showNothingInMemory(st, 10, nothingNoStudyForPart);
+    showNothingInMemory(st, 10, nothing::noStudyForPart);
     waitKey(st);
     return;
   }
@@ -330,14 +315,14 @@ void drawSamplePage(Defchart& st) {
   st.fieldCount = fieldsPerLine;
   st.currentLine = 1;
   st.currentField = 1;
-  showModeWord(st, addMode(st) ? modeAddSamples : modeEdit);
+  showModeWord(st, addMode(st) ? mode::addSamples : mode::edit);
 }
 
 bool saveSamplePage(Defchart& st, bool explicitSave) {
   if (!writePage(st)) return false;
   // After F5 the screen always shows a fresh add page.
   if (explicitSave) freshAddPage(st);
-  showModeWord(st, modeBlank);
+  showModeWord(st, mode::blank);
   return true;
 }
 

@@ -13,7 +13,6 @@ namespace defchart {
 
 namespace {
 constexpr int lastStudy = 999;
-constexpr int modeSaveStudy = 8;
 }  // namespace
 
 void loadStudy(Defchart& st, int n) {
@@ -30,7 +29,7 @@ void loadStudy(Defchart& st, int n) {
 
 void saveStudy(Defchart& st) {
   st.currentField = 1;
-  showModeWord(st, modeSaveStudy);
+  showModeWord(st, mode::saveStudy);
   countStudies(st);
   int previous = st.currentStudy;
   if (st.studyInMemory == 0) st.currentStudy = st.studyCount + 1;

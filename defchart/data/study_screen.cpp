@@ -13,6 +13,7 @@
 #include "defchart/shell/frame.h"
 #include "defchart/shell/navigation.h"
 #include "defchart/shell/prompts.h"
+#include "defchart/shell/selection_list.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"
 
@@ -22,16 +23,7 @@ namespace {
 
 constexpr int studyScreen = 2;
 constexpr int commentWidth = 30;
-constexpr int entriesPerPage = 10;
 constexpr int selectionPage = 10;  // added to the page while the list is shown
-constexpr int modeRetrieve = 5;
-constexpr int nothingNoPart = 1;
-constexpr int nothingNoStudy = 4;
-
-void writeAt(Defchart& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
 
 // A part is on disk and may have studies: retrieved or saved, and not taken
 // from an empty directory entry since.
@@ -46,66 +38,24 @@ void drawStudyScreen(Defchart& st) {
   }
 }
 
-// Lists the study entries after `position` (at most a page) and returns the
-// new position. The part file is open (countStudies).
-long listPage(Defchart& st, long position) {
-  long shown = std::clamp<long>(st.studyCount - position, 0, entriesPerPage);
-  for (long j = 1; j <= shown; ++j) {
-    long n = position + j;
-    int row = 4 + static_cast<int>(j);
-    StudyDirectoryEntry e = readStudyEntry(st, st.studyDirectoryBase + static_cast<int>(n));
-    // Nothing of the entry this row showed before ("Empty" is shorter than
-    // a date, " 1 " than " 101 ") stays visible.
-    blankRows(st, row, row, 2, 75);
-    rt::locate(st.rt, row, 2);
-    rt::printNumber(st.rt, static_cast<double>(n));
-    writeAt(st, row, 10, e.status == "D" ? std::string("Empty") : e.startDate);
-  }
-  position += shown;
-  // A later page leaves no line of the page before it.
-  if (position >= 11) blankRows(st, 5 + static_cast<int>(shown), 14, 2, 75);
-  return position;
-}
-
-// The study number a selection stands for, or 0 when it is not taken.
-int selectedStudy(std::string_view text, int count) {
-  double v = rt::val(text);
-  if (!(v > 0 && v <= static_cast<double>(count))) return 0;
-  long n = rt::roundHalfEven(v);
-  return n >= 1 ? static_cast<int>(n) : 0;
-}
-
 // F4: the study list; a confirmed selection becomes the current study.
 void openStudyList(Defchart& st) {
   st.page += selectionPage;
   countStudies(st);
   drawFrame(st, studyScreen, st.page, st.studyInMemory);
-  showModeWord(st, modeRetrieve);
+  showModeWord(st, mode::retrieve);
   writeAt(st, 4, 2, "Item #");
   writeAt(st, 4, 10, "Start Date");
-  long position = 0;
-  for (;;) {
-    position = listPage(st, position);
-    st.edit.row = 16;
-    st.edit.column = 20;
-    st.edit.text.clear();
-    st.edit.maxLength = 3;
-    st.edit.exitKeys = "IQ";
-    st.edit.inputClass = "C";
-    editField(st);
-    if (st.edit.key == rt::keys::esc) break;
-    if (int n = selectedStudy(st.edit.text, st.studyCount); n != 0) {
-      showConfirmPrompt(st, 17, 2);
-      if (confirmYesNo(st)) {
-        loadStudy(st, n);
-        drawPartHeader(st, 16);
-      }
-      break;
+  long n = runSelectionList(st, st.studyCount, 16, 3, [&](int row, long k) {
+    StudyDirectoryEntry e = readStudyEntry(st, st.studyDirectoryBase + static_cast<int>(k));
+    writeAt(st, row, 10, e.status == "D" ? std::string("Empty") : e.startDate);
+  });
+  if (n != 0) {
+    showConfirmPrompt(st, 17, 2);
+    if (confirmYesNo(st)) {
+      loadStudy(st, static_cast<int>(n));
+      drawPartHeader(st, 16);
     }
-    if (st.edit.key == rt::keys::pgUp)
-      position = 0;
-    else if (st.edit.key == rt::keys::pgDn && position >= st.studyCount)
-      position = 0;
   }
   closeStudyHandle(st);
   closePartFile(st);
@@ -137,7 +87,7 @@ void editComment(Defchart& st) {
 void openStudyScreen(Defchart& st) {
   for (;;) {
     if (!partOnDisk(st)) {
-      showNothingInMemory(st, 14, nothingNoPart);
+      showNothingInMemory(st, 14, nothing::noPart);
       waitKey(st);
       return;
     }
@@ -179,7 +129,7 @@ void openStudyScreen(Defchart& st) {
 
 void deleteStudy(Defchart& st) {
   if (st.currentStudy == 0) {
-    showNothingInMemory(st, 10, nothingNoStudy);
+    showNothingInMemory(st, 10, nothing::noStudy);
     waitKey(st);
     return;
   }

@@ -11,6 +11,8 @@ namespace defchart {
 // Edits st.edit.text at (st.edit.row, st.edit.column); returns with the text
 // upper-cased and st.edit.key set to the key that ended the edit.
 void editField(Defchart& st);
+// Whether a field text is empty or only blanks.
+inline bool allBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 // The text followed by (width - length) fill characters.
 std::string padField(const Defchart& st, std::string_view text, int width);
 

@@ -33,11 +33,6 @@ constexpr Colours titleColours{15, 0};
 
 void setColours(Defchart& st, Colours c) { rt::color(st.rt, c.fg, c.bg); }
 
-void writeAt(Defchart& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
-
 std::string repeated(int code, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += rt::chr(code);
@@ -199,5 +194,10 @@ void drawEditKeyLegend(Defchart& st) {
 }
 
 void printScreen(Defchart& st) { rt::printScreen(st.rt); }
+
+void writeAt(Defchart& st, int row, int column, std::string_view text) {
+  rt::locate(st.rt, row, column);
+  rt::print(st.rt, text);
+}
 
 }  // namespace defchart

@@ -12,6 +12,14 @@ bool confirmYesNo(Defchart& st);
 // "Confirm  Y(Yes)/N(No)" at the row below `row`, at `column`.
 void showConfirmPrompt(Defchart& st, int row, int column);
 void showUnsavedWarning(Defchart& st, int row, int column);
+// The kinds of showNothingInMemory.
+namespace nothing {
+inline constexpr int noPart = 1;
+inline constexpr int noStudyForPart = 2;
+inline constexpr int noSamples = 3;
+inline constexpr int noStudy = 4;  // written at row 13
+}  // namespace nothing
+
 // kind 1 no part, 2 no study for part, 3 no samples, 4 no study (row 13).
 void showNothingInMemory(Defchart& st, int column, int kind);
 // kind 1 parts, 2 studies; waits for F10 and sets kind to 0.
