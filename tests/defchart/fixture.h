@@ -20,6 +20,13 @@
 
 namespace defchart::testing {
 
+// A key script typed n times over.
+inline std::string repeat(const std::string& keys, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += keys;
+  return s;
+}
+
 class DefchartTest : public ::testing::Test {
  protected:
   std::filesystem::path work;  // the current directory while the test runs

@@ -9,12 +9,6 @@ namespace defchart::testing {
 namespace {
 
 std::string filled(const std::string& s, std::size_t width) { return s + std::string(width - s.size(), '\xFE'); }
-std::string repeat(const std::string& keys, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += keys;
-  return s;
-}
-
 class PartScreensTest : public DataFilesTest {
  protected:
   // A part as retrieved: texts with their trailing blanks.

@@ -7,12 +7,6 @@
 namespace defchart::testing {
 namespace {
 
-std::string repeat(const std::string& keys, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += keys;
-  return s;
-}
-
 std::string amountFields(const std::vector<std::string>& amounts) {
   std::string s;
   for (const auto& a : amounts) s += text(a, 6);

@@ -8,12 +8,6 @@
 namespace defchart::testing {
 namespace {
 
-std::string repeat(const std::string& keys, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += keys;
-  return s;
-}
-
 class StudyScreenTest : public StudiesTest {
  protected:
   void SetUp() override {
