@@ -443,6 +443,27 @@ void chooseCharacterSet() {
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+[[noreturn]] void refuseTerminal(const char* why) {
+  const char* term = std::getenv("TERM");
+  std::fprintf(stderr, "cannot use the terminal (TERM=%s): %s\n", term ? term : "", why);
+  throw EndProgram{1};
+}
+
+// The screens need a terminal that can place the cursor: a pipe, an unset
+// TERM or a "dumb" terminal is refused with a clear message before anything
+// is drawn.
+void checkTerminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) refuseTerminal("input and output must be a terminal");
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') refuseTerminal("TERM is not set");
+  int status = 0;
+  if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != OK) refuseTerminal("no description of it");
+  char* cup = tigetstr(const_cast<char*>("cup"));
+  bool placesCursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!placesCursor) refuseTerminal("it cannot place the cursor");
+}
+
 void setConsole(Runtime& rt) {
   rt.console = Console{};
   rt.console.present = present;
@@ -461,6 +482,7 @@ void attach(Runtime& rt) {
     setConsole(rt);
     return;
   }
+  checkTerminal();
   chooseCharacterSet();
   haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
   set_escdelay(25);

@@ -286,3 +286,30 @@ TEST(RealTerminal, ColoursOnSixteenAndEightColourTerminals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RealTerminal, ATerminalThatCannotShowTheScreensIsRefusedClearly) {
+  struct Case {
+    const char* term;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"dumb", "cannot use the terminal (TERM=dumb): it cannot place the cursor"},
+      {"no-such-terminal", "cannot use the terminal (TERM=no-such-terminal): no description of it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    MenuDirectory d;
+    TmuxSession tmux({.argv = menuInShell(d), .term = c.term, .workdir = d.dir()});
+    ASSERT_TRUE(tmux.waitForText("ENDED 1")) << tmux.capture();
+    EXPECT_NE(tmux.capture().find(c.message), std::string::npos) << tmux.capture();
+  }
+  // Not a terminal at all.
+  MenuDirectory d;
+  auto r = qc::testing::runCommand({d.menu().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("input and output must be a terminal"), std::string::npos) << r.out;
+}
+
+}  // namespace
