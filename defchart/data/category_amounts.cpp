@@ -17,7 +17,6 @@ namespace defchart {
 
 namespace {
 
-constexpr int categoryScreen = 4;
 constexpr int categoriesPerPage = 20;
 constexpr int lastCategory = 80;
 constexpr int amountWidth = 6;
@@ -78,7 +77,7 @@ std::string withoutLeadingBlanks(const std::string& s) {
 }  // namespace
 
 void openCategoryAmountsScreen(Defchart& st, long s) {
-  st.screenCode = categoryScreen;
+  st.screenCode = screen::categoryAmounts;
   st.currentSampleNumber = static_cast<double>(s);
   openStudyFile(st);
   st.sampleDefectives = rt::val(readSample(st, s).defectiveCount);
@@ -145,7 +144,7 @@ void saveCategoryAmounts(Defchart& st) {
 }
 
 void drawCategoryPage(Defchart& st) {
-  drawFrame(st, categoryScreen, st.page, 0);
+  drawFrame(st, screen::categoryAmounts, st.page, 0);
   drawPartHeader(st, 17);
   rt::color(st.rt, st.highlightColours.fg, st.highlightColours.bg);
   writeAt(st, 2, 2, "CATEGORY ENTRIES FOR SAMPLE #: ");

@@ -21,8 +21,6 @@ namespace defchart {
 namespace {
 
 constexpr int lastPart = 9999;
-constexpr int lastStudy = 999;
-constexpr int selectionPage = 10;  // added to the page while a list is shown
 
 // Asks before a part is retrieved over unsaved changes or deleted.
 bool confirmed(Defchart& st, PartListMode mode) {
@@ -47,7 +45,7 @@ void openPartList(Defchart& st, PartListMode mode) {
   st.page += selectionPage;
   openPartDirectory(st);
   long count = directoryEntryCount(st);
-  drawFrame(st, 1, st.page, st.partInMemory);
+  drawFrame(st, screen::partDetail, st.page, st.partInMemory);
   showModeWord(st, mode == PartListMode::Retrieve ? mode::retrieve : mode::deleting);
   writeAt(st, 4, 2, "Item #");
   writeAt(st, 4, 10, "Part No");

@@ -56,7 +56,7 @@ CategoryField categoryField(const Defchart& st, int f) {
 void drawDetailPage(Defchart& st) {
   if (st.partFromEmptyEntry == 1) st.partInMemory = 0;
   st.fieldCount = st.partInMemory == 0 ? 10 : 9;
-  drawFrame(st, 1, st.page, st.partInMemory);
+  drawFrame(st, screen::partDetail, st.page, st.partInMemory);
   if (st.partInMemory == 1) writeAt(st, 20, 56, "<F1> Template");
   for (int f = 1; f <= 10; ++f) {
     const PartField& p = partField(f);
@@ -70,7 +70,7 @@ void drawDetailPage(Defchart& st) {
 void drawCategoryPage(Defchart& st) {
   int base = categoryBase(st);
   st.fieldCount = 21;
-  drawFrame(st, 1, st.page, st.partInMemory);
+  drawFrame(st, screen::partDetail, st.page, st.partInMemory);
   writeAt(st, 4, 2, "# of CATEGORIES:");
   writeAt(st, 4, 20, padField(st, st.categoryNames[0], 2));
   writeAt(st, 4, 30, "(# Reserved: " + st.partDetail[10] + ")");
@@ -141,7 +141,7 @@ void drawPartPage(Defchart& st) {
 }
 
 void runPartScreens(Defchart& st) {
-  st.screenCode = 1;
+  st.screenCode = screen::partDetail;
   st.currentField = 1;
   st.currentLine = 1;
   drawPartPage(st);

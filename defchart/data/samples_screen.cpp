@@ -22,7 +22,6 @@ namespace defchart {
 
 namespace {
 
-constexpr int samplesScreen = 3;
 constexpr int linesPerPage = 10;
 constexpr int fieldsPerLine = 4;
 
@@ -191,7 +190,7 @@ void openCategories(Defchart& st) {
   if (s == st.sampleCount) {
     freshAddPage(st);
   } else {
-    st.screenCode = samplesScreen;
+    st.screenCode = screen::samples;
     showPage(st, s);
   }
 }
@@ -277,7 +276,7 @@ void countSamples(Defchart& st) {
 }
 
 void startAddPage(Defchart& st) {
-  st.screenCode = samplesScreen;
+  st.screenCode = screen::samples;
   std::string today = rt::today(st.rt);
   for (int line = 1; line <= linesPerPage; ++line) pageLine(st, line) = {today, "", "", "N"};
   countSamples(st);
@@ -300,7 +299,7 @@ void loadSamplePage(Defchart& st) {
 }
 
 void drawSamplePage(Defchart& st) {
-  drawFrame(st, samplesScreen, st.page, st.sampleMode);
+  drawFrame(st, screen::samples, st.page, st.sampleMode);
   drawPartHeader(st, 17);
   writeAt(st, 4, 2, "ITEM       DATE    SAMPLE SIZE   NO. DEFECTIVE  DELETE");
   long lines = rt::roundHalfEven(st.lastSampleOnPage - st.firstSampleOnPage + 1);

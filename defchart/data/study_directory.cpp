@@ -11,10 +11,6 @@
 
 namespace defchart {
 
-namespace {
-constexpr int lastStudy = 999;
-}  // namespace
-
 void loadStudy(Defchart& st, int n) {
   StudyDirectoryEntry entry = readStudyEntry(st, st.studyDirectoryBase + n);
   st.currentStudy = n;

@@ -6,6 +6,9 @@
 
 namespace defchart {
 
+// The highest study number of a part.
+inline constexpr int lastStudy = 999;
+
 // Makes study n current from the part file opened by countStudies.
 void loadStudy(Defchart& st, int n);
 // Writes the directory entry (today's date) and the comments of the current

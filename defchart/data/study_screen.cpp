@@ -21,16 +21,14 @@ namespace defchart {
 
 namespace {
 
-constexpr int studyScreen = 2;
 constexpr int commentWidth = 30;
-constexpr int selectionPage = 10;  // added to the page while the list is shown
 
 // A part is on disk and may have studies: retrieved or saved, and not taken
 // from an empty directory entry since.
 bool partOnDisk(const Defchart& st) { return st.partInMemory != 0 && st.partFromEmptyEntry == 0; }
 
 void drawStudyScreen(Defchart& st) {
-  drawFrame(st, studyScreen, st.page, st.studyInMemory);
+  drawFrame(st, screen::study, st.page, st.studyInMemory);
   drawPartHeader(st, 16);
   for (int i = 1; i <= 2; ++i) {
     writeAt(st, 3 + i, 2, rt::formatUsing("Comment #:", {i}));
@@ -42,7 +40,7 @@ void drawStudyScreen(Defchart& st) {
 void openStudyList(Defchart& st) {
   st.page += selectionPage;
   countStudies(st);
-  drawFrame(st, studyScreen, st.page, st.studyInMemory);
+  drawFrame(st, screen::study, st.page, st.studyInMemory);
   showModeWord(st, mode::retrieve);
   writeAt(st, 4, 2, "Item #");
   writeAt(st, 4, 10, "Start Date");
@@ -91,7 +89,7 @@ void openStudyScreen(Defchart& st) {
       waitKey(st);
       return;
     }
-    st.screenCode = studyScreen;
+    st.screenCode = screen::study;
     st.currentField = 1;
     st.currentLine = 1;
     st.fieldCount = 2;

@@ -22,13 +22,6 @@ std::string shownDataPath(const std::string& path) {
   return "Data Path: ..." + path.substr(path.size() - (room - 3));
 }
 
-constexpr int menuCodes = 10;    // a screen code of 10 or more draws the option menu
-constexpr int selectionPage = 10;  // a page of 10 or more: a selection list is shown
-constexpr int studyScreen = 2;
-constexpr int sampleScreen = 3;
-constexpr int categoryScreen = 4;
-constexpr int chartSelectionScreen = 6;
-
 constexpr Colours titleColours{15, 0};
 
 void setColours(Defchart& st, Colours c) { rt::color(st.rt, c.fg, c.bg); }
@@ -54,11 +47,11 @@ void drawBox(Defchart& st) {
 
 const char* screenTitle(int screenCode) {
   switch (screenCode) {
-    case 1: return "PART DETAIL ";
-    case 2: return "STUDY DETAIL";
-    case 3: return "SAMPLES ENTRY/EDIT";
-    case 5:
-    case 6: return "REPORTS           ";
+    case screen::partDetail: return "PART DETAIL ";
+    case screen::study: return "STUDY DETAIL";
+    case screen::samples: return "SAMPLES ENTRY/EDIT";
+    case screen::reports:
+    case screen::chartSelection: return "REPORTS           ";
     default: return nullptr;
   }
 }
@@ -94,17 +87,23 @@ void drawKeyLegend(Defchart& st, int screenCode, double existsFlag) {
     const char* text;
   };
   static constexpr Legend legends[] = {
-      {studyScreen, 18, 2, "<F4> Retrieve Study"},     {studyScreen, 19, 2, "<F5> Save Study    "},
-      {studyScreen, 20, 2, "<F6> Delete Study  "},     {studyScreen, 21, 2, "<F7> Samples       "},
-      {studyScreen, 22, 2, "<F9> Clear         "},     {sampleScreen, 19, 2, "<F1> Categories      "},
-      {sampleScreen, 20, 2, "<F4> Retrieve Samples"},  {sampleScreen, 21, 2, "<F5> Save Samples    "},
-      {sampleScreen, 22, 2, "<F9> Add Samples     "},  {categoryScreen, 19, 2, "<F5> Save Category Amounts"},
-      {categoryScreen, 20, 56, "<PgUp> Prev Categories"}, {categoryScreen, 21, 56, "<PgDn> Next Categories"},
-      {chartSelectionScreen, 19, 2, "<F5> Display Chart"},
+      {screen::study, 18, 2, "<F4> Retrieve Study"},
+      {screen::study, 19, 2, "<F5> Save Study    "},
+      {screen::study, 20, 2, "<F6> Delete Study  "},
+      {screen::study, 21, 2, "<F7> Samples       "},
+      {screen::study, 22, 2, "<F9> Clear         "},
+      {screen::samples, 19, 2, "<F1> Categories      "},
+      {screen::samples, 20, 2, "<F4> Retrieve Samples"},
+      {screen::samples, 21, 2, "<F5> Save Samples    "},
+      {screen::samples, 22, 2, "<F9> Add Samples     "},
+      {screen::categoryAmounts, 19, 2, "<F5> Save Category Amounts"},
+      {screen::categoryAmounts, 20, 56, "<PgUp> Prev Categories"},
+      {screen::categoryAmounts, 21, 56, "<PgDn> Next Categories"},
+      {screen::chartSelection, 19, 2, "<F5> Display Chart"},
   };
   for (const Legend& l : legends)
     if (l.screenCode == screenCode) writeAt(st, l.row, l.column, l.text);
-  if (screenCode == sampleScreen) {
+  if (screenCode == screen::samples) {
     writeAt(st, 23, 28, rt::chr(24) + " / " + rt::chr(25) + "       Up/Down Line");
     if (existsFlag == 1) {
       writeAt(st, 20, 56, "<PgUp> Prev 10 Samples");
@@ -122,8 +121,8 @@ void drawFrame(Defchart& st, int screenCode, int page, double existsFlag) {
   writeAt(st, 25, 1, std::string(80, ' '));
   drawBox(st);
   separatorRow(st, 3);
-  const bool entryFrame = screenCode <= menuCodes;
-  const int separator = screenCode == studyScreen ? 15 : 16;
+  const bool entryFrame = screenCode <= screen::menu;
+  const int separator = screenCode == screen::study ? 15 : 16;
   if (entryFrame) {
     separatorRow(st, separator);
     separatorRow(st, separator + 2);
@@ -140,7 +139,7 @@ void drawFrame(Defchart& st, int screenCode, int page, double existsFlag) {
     rt::newline(st.rt);
   }
 
-  if (screenCode >= menuCodes) {
+  if (screenCode >= screen::menu) {
     writeAt(st, 2, 9, "ATTRIBUTE CHARTS/PARETO ANALYSIS          OPTION MENU");
     setColours(st, st.normalColours);
     drawMenuBody(st);
@@ -149,7 +148,7 @@ void drawFrame(Defchart& st, int screenCode, int page, double existsFlag) {
   }
 
   setColours(st, st.normalColours);
-  if (screenCode == 1 || screenCode == studyScreen) {
+  if (screenCode == screen::partDetail || screenCode == screen::study) {
     setColours(st, titleColours);
     if (existsFlag == 0) writeAt(st, 2, 65, "NEW");
     if (existsFlag == 1) writeAt(st, 2, 65, "EDIT");

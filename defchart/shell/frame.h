@@ -7,6 +7,19 @@
 
 namespace defchart {
 
+// The screen codes of drawFrame and Defchart::screenCode.
+namespace screen {
+inline constexpr int partDetail = 1;  // the part detail and category name pages
+inline constexpr int study = 2;
+inline constexpr int samples = 3;
+inline constexpr int categoryAmounts = 4;
+inline constexpr int reports = 5;
+inline constexpr int chartSelection = 6;
+inline constexpr int menu = 10;  // added to a screen code: the option menu over it
+}  // namespace screen
+// Added to Defchart::page while a selection list is shown.
+inline constexpr int selectionPage = 10;
+
 // Clears the screen and draws the frame, titles and legends of the screen
 // code (10 or more: the option menu). A page of 10 or more draws the
 // selection form.

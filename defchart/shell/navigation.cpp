@@ -1,16 +1,16 @@
 // Moving between the fields of an entry screen after an edit.
 #include "defchart/shell/navigation.h"
 
+#include "defchart/shell/frame.h"
+
 namespace defchart {
 
-namespace {
-constexpr int sampleListScreen = 3;  // the only screen whose fields run on over lines
-}
+// The samples screen is the only one whose fields run on over lines.
 
 void nextField(Defchart& st) {
   if (st.currentField < st.fieldCount) {
     ++st.currentField;
-  } else if (st.screenCode == sampleListScreen && st.currentLine < st.linesOnPage) {
+  } else if (st.screenCode == screen::samples && st.currentLine < st.linesOnPage) {
     st.currentField = 1;
     ++st.currentLine;
   }
@@ -19,7 +19,7 @@ void nextField(Defchart& st) {
 void previousField(Defchart& st) {
   if (st.currentField > 1) {
     --st.currentField;
-  } else if (st.screenCode == sampleListScreen && st.currentLine > 1) {
+  } else if (st.screenCode == screen::samples && st.currentLine > 1) {
     st.currentField = st.fieldCount;
     --st.currentLine;
   }

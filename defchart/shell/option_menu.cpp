@@ -17,7 +17,6 @@ namespace defchart {
 
 namespace {
 
-constexpr int menuCodes = 10;  // added to the screen code to draw the menu
 // The short moment before the menu looks for a key typed ahead.
 constexpr int typeAheadMs = 30;
 
@@ -54,7 +53,7 @@ void runOptionMenu(Defchart& st) {
       continue;
     }
     // F1 or F2: the part screens on the page the key chose.
-    st.screenCode = 1;
+    st.screenCode = screen::partDetail;
     st.rt.location = locationPartScreens;
     runPartScreens(st);
     rt::cls(st.rt);
@@ -66,7 +65,7 @@ bool readMenuKey(Defchart& st, rt::Key& key) {
   rt::pause(st.rt, typeAheadMs);
   key = rt::inkey(st.rt);
   if (key.empty()) {
-    drawFrame(st, st.screenCode + menuCodes, st.page, st.partInMemory);
+    drawFrame(st, st.screenCode + screen::menu, st.page, st.partInMemory);
     key = rt::waitForKey(st.rt);
   }
   if (key == rt::keys::esc) {
@@ -96,11 +95,11 @@ bool readMenuKey(Defchart& st, rt::Key& key) {
   } else if (key == rt::keys::f7) {
     st.rt.location = locationStudies;
     openStudyScreen(st);
-    st.screenCode = 1;
+    st.screenCode = screen::partDetail;
   } else if (key == rt::keys::f8) {
     // The report screens plug in here.
     st.rt.location = locationReports;
-    st.screenCode = 1;
+    st.screenCode = screen::partDetail;
   } else if (key == rt::keys::f9) {
     st.rt.location = locationClearMemory;
     clearMemory(st);

@@ -3,6 +3,7 @@
 #include "defchart/shell/startup.h"
 
 #include "defchart/shell/error_handler.h"
+#include "defchart/shell/frame.h"
 #include "defchart/shell/option_menu.h"
 #include "runtime/files.h"
 #include "runtime/graphics.h"
@@ -58,7 +59,7 @@ void startProgram(Defchart& st) {
     try {
       startUp(st);
       for (;;) {
-        st.screenCode = 1;
+        st.screenCode = screen::partDetail;
         runOptionMenu(st);
         st.rt.location = locationHandOver;
         rt::startProgramFile(st.rt, mainSelectionProgram);
