@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "defchart/data/record_files.h"
 #include "defchart/shell/field_editor.h"
@@ -18,19 +17,10 @@ namespace defchart {
 namespace {
 
 constexpr int categoriesPerPage = 20;
-constexpr int lastCategory = 80;
 constexpr int amountWidth = 6;
 constexpr int nameWidth = 15;
 
-// A count of categories from its text, bounded to the tables.
-int categoriesFrom(std::string_view text) {
-  return static_cast<int>(std::clamp(rt::roundHalfEven(std::clamp(rt::val(text), -1e6, 1e6)), 0L, long{lastCategory}));
-}
-
-int reservedCount(const Defchart& st) { return categoriesFrom(st.partDetail[10]); }
-int usedCount(const Defchart& st) { return categoriesFrom(st.categoryNames[0]); }
-
-int lastCategoryPage(const Defchart& st) { return std::max(reservedCount(st) / categoriesPerPage, 1); }
+int lastCategoryPage(const Defchart& st) { return std::max(categoryCount(st.partDetail[10]) / categoriesPerPage, 1); }
 
 std::string& amountOfField(Defchart& st, int f) {
   return st.categoryAmounts[static_cast<std::size_t>(st.categoryPageOffset + f)];
@@ -123,7 +113,8 @@ void loadCategoryAmounts(Defchart& st) {
 
 bool validateCategoryAmounts(const Defchart& st) {
   double sum = 0;
-  for (int c = 1; c <= usedCount(st); ++c) {
+  const int used = categoryCount(st.categoryNames[0]);
+  for (int c = 1; c <= used; ++c) {
     const std::string& amount = st.categoryAmounts[static_cast<std::size_t>(c)];
     double v = rt::val(amount);
     // A typed 0 is an amount; an empty, blank or negative one is not.

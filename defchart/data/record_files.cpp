@@ -123,9 +123,6 @@ std::int16_t getInt16(const std::string& record, std::size_t offset) {
 
 std::string numberName(long n) { return std::to_string(n); }
 
-// Categories reserved for the part in memory (partDetail 10).
-long reservedInMemory(const Defchart& st) { return wholeValue(st.partDetail[10]); }
-
 // Number of category fields that fit both the record and the tables.
 int categoriesInTables(long reserved) { return static_cast<int>(std::clamp<long>(reserved, 0, lastCategory)); }
 
@@ -143,6 +140,10 @@ long countFromLength(long length, int recordLength, long leadingRecords) {
 }
 
 }  // namespace
+
+long reservedCategories(const Defchart& st) { return wholeValue(st.partDetail[10]); }
+
+int categoryCount(std::string_view text) { return categoriesInTables(wholeValue(text)); }
 
 std::string dataFileName(const Defchart& st, const std::string& name) {
   return st.config.dataPath + st.pathSeparator + name;
@@ -169,7 +170,7 @@ void openPartFile(Defchart& st) { openAt(st, loc::openPart, partHandle, partFile
 void openStudyFile(Defchart& st) { openAt(st, loc::openStudy, studyHandle, studyFileName(st), studyRecordLength); }
 
 void openCategoryAmountFile(Defchart& st) {
-  long reserved = reservedInMemory(st);
+  long reserved = reservedCategories(st);
   if (reserved <= 0) {
     // A part without categories has no category-amount file.
     closeStudyHandle(st);
@@ -292,7 +293,7 @@ void countStudies(Defchart& st) {
   openPartFile(st);
   // A negative count (a damaged file) would put the directory over the
   // part's own records or before the first record: it counts as none.
-  double base = static_cast<double>(std::clamp<long>(reservedInMemory(st), 0, 1000000)) / 2 + 10;
+  double base = static_cast<double>(std::clamp<long>(reservedCategories(st), 0, 1000000)) / 2 + 10;
   st.studyDirectoryBase = static_cast<int>(rt::roundHalfEven(base));
   st.studyCount = static_cast<int>(countFromLength(partFileLength(st), partRecordLength, st.studyDirectoryBase));
 }
@@ -318,7 +319,7 @@ void loadPartRecords(Defchart& st) {
 }
 
 void savePartRecords(Defchart& st) {
-  long reserved = reservedInMemory(st);
+  long reserved = reservedCategories(st);
   writePartHeader(st, {toInt16(wholeValue(st.categoryNames[0])), toInt16(reserved)});
   for (int k = 1; k <= 3; ++k)
     writeTitleField(st, k + 1,
@@ -359,21 +360,21 @@ long studySampleCount(Defchart& st) {
 // ---- Category-amount file ----
 
 void readCategoryAmounts(Defchart& st, long k) {
-  long reserved = reservedInMemory(st);
+  long reserved = reservedCategories(st);
   if (reserved <= 0) return;
   std::string record = readAt(st, loc::readAmounts, studyHandle, k);
   int fields = categoriesInTables(reserved);
   for (int c = 1; c <= fields; ++c)
     st.categoryAmounts[static_cast<std::size_t>(c)] = field(record, amountWidth * (c - 1), amountWidth);
-  long used = std::min<long>(wholeValue(st.categoryNames[0]), lastCategory);
-  for (long c = 1; c <= used; ++c) {
+  const int used = categoryCount(st.categoryNames[0]);
+  for (int c = 1; c <= used; ++c) {
     auto& amount = st.categoryAmounts[static_cast<std::size_t>(c)];
     if (rt::val(amount) == 0) amount = "0" + std::string(amountWidth - 1, ' ');
   }
 }
 
 void writeCategoryAmounts(Defchart& st, long k) {
-  long reserved = reservedInMemory(st);
+  long reserved = reservedCategories(st);
   if (reserved <= 0) return;
   std::string record;
   int fields = categoriesInTables(reserved);
@@ -384,7 +385,7 @@ void writeCategoryAmounts(Defchart& st, long k) {
 }
 
 void writeBlankCategoryAmounts(Defchart& st, long k) {
-  long reserved = reservedInMemory(st);
+  long reserved = reservedCategories(st);
   if (reserved <= 0) return;
   writeAt(st, loc::writeAmounts, studyHandle, k, std::string(static_cast<std::size_t>(amountRecordLength(reserved)), ' '));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "defchart/state.h"
@@ -42,6 +43,13 @@ struct SampleRecord {
   std::string sampleSize;      // 6
   std::string defectiveCount;  // 6
 };
+
+// The categories reserved for the part in memory (partDetail 10), as a
+// whole number.
+long reservedCategories(const Defchart& st);
+// A count of categories from its text (partDetail 10, categoryNames 0): a
+// whole number bounded to the 80 the tables hold.
+int categoryCount(std::string_view text);
 
 // dataPath + pathSeparator + name.
 std::string dataFileName(const Defchart& st, const std::string& name);

@@ -67,8 +67,6 @@ bool pageValid(Defchart& st) {
   return true;
 }
 
-long reservedCategories(const Defchart& st) { return rt::roundHalfEven(std::clamp(rt::val(st.partDetail[10]), -1e6, 1e6)); }
-
 // The current study has a directory entry in use, so its study file exists.
 // A study made current from an "Empty" entry and not saved yet has none.
 bool studyOnDisk(Defchart& st) {
