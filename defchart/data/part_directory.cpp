@@ -35,10 +35,6 @@ bool confirmed(Defchart& st, PartListMode mode) {
   return confirmYesNo(st);
 }
 
-std::string studyFileOf(const Defchart& st, const char* prefix, int part, int study) {
-  return dataFileName(st, prefix + std::to_string(part) + "." + std::to_string(study));
-}
-
 }  // namespace
 
 void openPartList(Defchart& st, PartListMode mode) {
@@ -166,8 +162,8 @@ void deletePart(Defchart& st, int p) {
   closePartFile(st);
   removeDataFile(st, partFileName(st));
   for (int s = 1; s <= static_cast<int>(studies); ++s) {
-    removeDataFile(st, studyFileOf(st, "PAP-", p, s));
-    removeDataFile(st, studyFileOf(st, "PAC-", p, s));
+    removeDataFile(st, studyFileName(st, p, s));
+    removeDataFile(st, categoryAmountFileName(st, p, s));
   }
   clearPartData(st);
 }

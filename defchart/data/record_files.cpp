@@ -151,12 +151,18 @@ std::string dataFileName(const Defchart& st, const std::string& name) {
 
 std::string partFileName(const Defchart& st) { return dataFileName(st, "PAP-" + numberName(st.currentPart)); }
 
-std::string studyFileName(const Defchart& st) {
-  return dataFileName(st, "PAP-" + numberName(st.currentPart) + "." + numberName(st.currentStudy));
+std::string studyFileName(const Defchart& st, int part, int study) {
+  return dataFileName(st, "PAP-" + numberName(part) + "." + numberName(study));
 }
 
+std::string categoryAmountFileName(const Defchart& st, int part, int study) {
+  return dataFileName(st, "PAC-" + numberName(part) + "." + numberName(study));
+}
+
+std::string studyFileName(const Defchart& st) { return studyFileName(st, st.currentPart, st.currentStudy); }
+
 std::string categoryAmountFileName(const Defchart& st) {
-  return dataFileName(st, "PAC-" + numberName(st.currentPart) + "." + numberName(st.currentStudy));
+  return categoryAmountFileName(st, st.currentPart, st.currentStudy);
 }
 
 // ---- Opening and closing ----
