@@ -152,6 +152,18 @@ int syncFile(const OpenFile& f) {
   return 0;
 }
 
+// Takes the open descriptor into the entry as a file of `mode`; a directory
+// is refused. Returns 0 or the error number.
+int adopt(OpenFile& f, int fd, OpenFile::Mode mode) {
+  f.fd = fd;
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0) return errorNumberForErrno(errno);
+  if (S_ISDIR(sb.st_mode)) return err::pathFileAccess;
+  f.regular = S_ISREG(sb.st_mode);
+  f.mode = mode;
+  return 0;
+}
+
 // Opens `dosName` into `handle` (closed first); `fill` opens the host file
 // into the new entry and returns 0 or the error number.
 template <class Fill>
@@ -161,7 +173,7 @@ void openInto(Runtime& rt, int handle, std::string_view dosName, Fill&& fill) {
     return;
   }
   closeFile(rt, handle);
-  auto file = std::make_unique<OpenFile>();
+  std::unique_ptr<OpenFile> file;
   bool ok = attempt(rt, [&] {
     file = std::make_unique<OpenFile>();
     std::string path;
@@ -259,12 +271,7 @@ void openRecordFile(Runtime& rt, int handle, std::string_view name, int recordLe
       if (fd < 0) return errorNumberForPath(e, f.hostPath);
       f.readOnly = true;
     }
-    f.fd = fd;
-    struct stat sb {};
-    if (::fstat(fd, &sb) != 0) return errorNumberForErrno(errno);
-    if (S_ISDIR(sb.st_mode)) return err::pathFileAccess;
-    f.regular = S_ISREG(sb.st_mode);
-    f.mode = OpenFile::Mode::Record;
+    if (int e = adopt(f, fd, OpenFile::Mode::Record)) return e;
     f.recordLength = recordLength;
     return 0;
   });
@@ -379,12 +386,7 @@ void openInput(Runtime& rt, int handle, std::string_view name) {
   openInto(rt, handle, name, [&](OpenFile& f) {
     int fd = openRetrying(f.hostPath, O_RDONLY);
     if (fd < 0) return errorNumberForPath(errno, f.hostPath);
-    f.fd = fd;
-    struct stat sb {};
-    if (::fstat(fd, &sb) != 0) return errorNumberForErrno(errno);
-    if (S_ISDIR(sb.st_mode)) return err::pathFileAccess;
-    f.regular = S_ISREG(sb.st_mode);
-    f.mode = OpenFile::Mode::Input;
+    if (int e = adopt(f, fd, OpenFile::Mode::Input)) return e;
     std::string text;
     char buffer[8192];
     for (;;) {
@@ -431,11 +433,7 @@ void openOutput(Runtime& rt, int handle, std::string_view name) {
   openInto(rt, handle, name, [&](OpenFile& f) {
     int fd = openRetrying(f.hostPath, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return errorNumberForPath(errno, f.hostPath);
-    f.fd = fd;
-    struct stat sb {};
-    if (::fstat(fd, &sb) != 0) return errorNumberForErrno(errno);
-    f.regular = S_ISREG(sb.st_mode);
-    f.mode = OpenFile::Mode::Output;
+    if (int e = adopt(f, fd, OpenFile::Mode::Output)) return e;
     f.written = true;
     return 0;
   });
