@@ -150,9 +150,15 @@ void onResize(int) {
   errno = saved;
 }
 
-void appendCapability(const char* name) {
+// The string capability of the terminal's description; null when it has none.
+const char* capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+void appendCapability(const char* name) {
+  const char* s = capability(name);
+  if (s == nullptr) return;
   std::size_t n = std::strlen(s);
   if (resetLength + n > sizeof resetBytes) return;
   std::memcpy(resetBytes + resetLength, s, n);
@@ -185,8 +191,8 @@ std::vector<KeySequence> terminfoKeySequences() {
   };
   std::vector<KeySequence> out;
   for (const auto& [name, key] : caps) {
-    char* s = tigetstr(const_cast<char*>(name));
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) continue;
+    const char* s = capability(name);
+    if (s == nullptr) continue;
     // A single byte would shadow plain keys; those are known anyway.
     if (s[0] != '\x1b' || s[1] == '\0') continue;
     out.push_back({s, key});
@@ -458,8 +464,7 @@ void checkTerminal() {
   if (term == nullptr || *term == '\0') refuseTerminal("TERM is not set");
   int status = 0;
   if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != OK) refuseTerminal("no description of it");
-  char* cup = tigetstr(const_cast<char*>("cup"));
-  bool placesCursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  bool placesCursor = capability("cup") != nullptr;
   del_curterm(cur_term);
   if (!placesCursor) refuseTerminal("it cannot place the cursor");
 }
@@ -485,7 +490,7 @@ void attach(Runtime& rt) {
   checkTerminal();
   chooseCharacterSet();
   haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
-  set_escdelay(25);
+  set_escdelay(static_cast<int>(escapeWait.count()));
   saveSignalHandlers();
   s.screen = newterm(nullptr, stdout, stdin);
   if (s.screen == nullptr) {
