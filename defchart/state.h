@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "defchart/charts/chart_data.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
 
@@ -63,10 +64,6 @@ struct DefchartVariables {
   double errorNumber = 0;
   double errorLocation = 0;
   int errorCode = 0;
-  // Chart working tables: two of 101 reals, one of 102 by 82.
-  std::vector<double> chartTableA = std::vector<double>(101, 0.0);
-  std::vector<double> chartTableB = std::vector<double>(101, 0.0);
-  std::vector<double> chartMatrix = std::vector<double>(102 * 82, 0.0);
 
   // Screen navigation.
   int page = 1;
@@ -107,6 +104,15 @@ struct DefchartVariables {
   int categoryPage = 1;
   int categoryPageOffset = 0;
   long categoryAmountRecordCount = 0;  // records of the open category-amount file
+
+  // Charts: the request of the chart screens and the working tables the
+  // charts are computed from (sizes and counts of positions 0 to 100,
+  // amounts of 0 to 101 by categories 0 to 81).
+  ChartRequest chartRequest;
+  SampleSeries series;
+  CategoryAmountTable amountTable;
+  BlockList blockList;
+  std::array<std::string, 81> analysisNames{};  // the category names copied for a Pareto analysis
 };
 
 struct Defchart : DefchartVariables {

@@ -67,16 +67,6 @@ bool pageValid(Defchart& st) {
   return true;
 }
 
-// The current study has a directory entry in use, so its study file exists.
-// A study made current from an "Empty" entry and not saved yet has none.
-bool studyOnDisk(Defchart& st) {
-  countStudies(st);
-  bool inUse = st.currentStudy >= 1 && st.currentStudy <= st.studyCount &&
-               readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status != "D";
-  closePartFile(st);
-  return inUse;
-}
-
 // Steps 1 to 5 of a save: validating and writing; false for an invalid page.
 bool writePage(Defchart& st) {
   showModeWord(st, mode::saving);
@@ -265,6 +255,14 @@ bool findLatestStudy(Defchart& st) {
   closePartFile(st);
   clearStudy(st);
   return false;
+}
+
+bool studyOnDisk(Defchart& st) {
+  countStudies(st);
+  bool inUse = st.currentStudy >= 1 && st.currentStudy <= st.studyCount &&
+               readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status != "D";
+  closePartFile(st);
+  return inUse;
 }
 
 void countSamples(Defchart& st) {

@@ -3,6 +3,7 @@
 // program is left.
 #include "defchart/shell/option_menu.h"
 
+#include "defchart/charts/chart_menu.h"
 #include "defchart/data/part_directory.h"
 #include "defchart/data/part_screens.h"
 #include "defchart/data/samples_screen.h"
@@ -97,8 +98,8 @@ bool readMenuKey(Defchart& st, rt::Key& key) {
     openStudyScreen(st);
     st.screenCode = screen::partDetail;
   } else if (key == rt::keys::f8) {
-    // The report screens plug in here.
     st.rt.location = locationReports;
+    runChartMenu(st);
     st.screenCode = screen::partDetail;
   } else if (key == rt::keys::f9) {
     st.rt.location = locationClearMemory;

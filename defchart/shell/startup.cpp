@@ -30,9 +30,8 @@ void readConfig(Defchart& st) {
 
 void startUp(Defchart& st) {
   st.rt.location = locationStartUp;
-  st.chartTableA.assign(101, 0.0);
-  st.chartTableB.assign(101, 0.0);
-  st.chartMatrix.assign(102 * 82, 0.0);
+  st.series = SampleSeries{};
+  st.amountTable.clear();
   rt::installErrorHandler(st.rt, [&st](rt::Runtime&, int number, int location) {
     return errorHandler(st, number, location);
   });

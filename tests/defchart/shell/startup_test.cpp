@@ -63,8 +63,9 @@ TEST_F(StartUp, SetsKeyboardColoursFunctionKeysAndCursor) {
   st.normalColours = {1, 2};
   st.highlightColours = {3, 4};
   st.fillCharacter = '.';
-  st.chartTableA.clear();
-  st.chartMatrix.clear();
+  st.series.n = 5;
+  st.series.size[3] = 7;
+  st.amountTable.at(101, 81) = 9;
 
   auto out = run("", [&] { startUp(st); });
   EXPECT_FALSE(out.scriptEnded || out.ended);
@@ -82,9 +83,9 @@ TEST_F(StartUp, SetsKeyboardColoursFunctionKeysAndCursor) {
   EXPECT_EQ(st.highlightColours.fg, 10);
   EXPECT_EQ(st.highlightColours.bg, 0);
   EXPECT_EQ(static_cast<unsigned char>(st.fillCharacter), 254);
-  EXPECT_EQ(st.chartTableA.size(), 101u);
-  EXPECT_EQ(st.chartTableB.size(), 101u);
-  EXPECT_EQ(st.chartMatrix.size(), 102u * 82u);
+  EXPECT_EQ(st.series.n, 0);  // the chart working tables start empty
+  EXPECT_EQ(st.series.size[3], 0.0f);
+  EXPECT_EQ(st.amountTable.at(101, 81), 0.0f);
   EXPECT_TRUE(static_cast<bool>(rt.handler));
 }
 

@@ -1,0 +1,6 @@
+#include "defchart/charts/chart_menu.h"
+namespace defchart {
+void runChartMenu(Defchart&) {}
+void setDefaultRange(Defchart&) {}
+void runSampleRangeScreen(Defchart&) {}
+}  // namespace defchart

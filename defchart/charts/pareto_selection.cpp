@@ -1,0 +1,4 @@
+#include "defchart/charts/pareto_selection.h"
+namespace defchart {
+void runParetoSelectionScreen(Defchart&) {}
+}  // namespace defchart

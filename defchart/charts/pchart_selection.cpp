@@ -1,0 +1,5 @@
+#include "defchart/charts/pchart_selection.h"
+namespace defchart {
+void runPChartSelectionScreen(Defchart&) {}
+void runBlockEntry(Defchart&) {}
+}  // namespace defchart
