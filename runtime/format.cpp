@@ -9,7 +9,8 @@
 // Template fields:
 //   "#" digit position; "." followed by "#" the decimal point (a point with
 //   no "#" after it is ordinary text); "," after a "#" and before another "#"
-//   asks for thousands separators and is a digit position; "^^^^" after the
+//   or the decimal point asks for thousands separators and is a digit
+//   position (so "####,.##" is eight characters wide); "^^^^" after the
 //   digits asks for an exponent. The value is rounded to the decimals shown,
 //   halves away from zero, and right-aligned. A minus sign takes a digit
 //   position; a fraction gets a leading zero when a digit position is left
@@ -185,12 +186,13 @@ Field fieldAt(std::string_view t, std::size_t i) {
   }
   if (c != '#' && !(c == '.' && at(i + 1) == '#')) return f;
   std::size_t k = i;
-  while (at(k) == '#' || (at(k) == ',' && k > i && at(k + 1) == '#')) {
+  auto decimalPointAt = [&](std::size_t p) { return at(p) == '.' && at(p + 1) == '#'; };
+  while (at(k) == '#' || (at(k) == ',' && k > i && (at(k + 1) == '#' || decimalPointAt(k + 1)))) {
     if (at(k) == ',') f.separators = true;
     ++f.lead;
     ++k;
   }
-  if (at(k) == '.' && at(k + 1) == '#') {
+  if (decimalPointAt(k)) {
     f.point = true;
     ++k;
     while (at(k) == '#') {

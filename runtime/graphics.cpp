@@ -218,7 +218,7 @@ void screenMode(Runtime& rt, int mode) {
   g.pixels.assign(static_cast<std::size_t>(width * height), 0);
   centrePen(g);
   cls(rt);
-  if (mode != 0) rt.screen.cursorVisible = false;
+  updateCursor(rt);
 }
 
 void pset(Runtime& rt, double x, double y, int colour) {

@@ -32,7 +32,8 @@ struct Graphics {
   bool pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)] != 0; }
 };
 
-// Selects the mode and clears the screen; the text cursor is hidden in modes 2 and 3.
+// Selects the mode and clears the screen; the text cursor is hidden in modes
+// 2 and 3 and shown again in mode 0 when the program last asked for it.
 void screenMode(Runtime& rt, int mode);
 void pset(Runtime& rt, double x, double y, int colour = 1);
 // A line (or box, filled box) between two points in the foreground colour

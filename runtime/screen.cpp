@@ -62,12 +62,18 @@ void locate(Runtime& rt, int row, int col) {
 void locate(Runtime& rt, int row, int col, bool visible, int scanStart, int scanEnd) {
   locate(rt, row, col);
   Screen& s = rt.screen;
-  s.cursorVisible = visible && rt.graphics.mode == 0;
+  s.cursorRequested = visible;
   if (scanStart != unchanged) s.scanStart = scanStart;
   if (scanEnd != unchanged) s.scanEnd = scanEnd;
+  updateCursor(rt);
 }
 
-void showCursor(Runtime& rt, bool visible) { rt.screen.cursorVisible = visible && rt.graphics.mode == 0; }
+void showCursor(Runtime& rt, bool visible) {
+  rt.screen.cursorRequested = visible;
+  updateCursor(rt);
+}
+
+void updateCursor(Runtime& rt) { rt.screen.cursorVisible = rt.screen.cursorRequested && rt.graphics.mode == 0; }
 
 void color(Runtime& rt, int fg, int bg) {
   if (fg != unchanged) rt.screen.fg = static_cast<std::uint8_t>(fg & 15);

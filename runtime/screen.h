@@ -25,6 +25,9 @@ struct Screen {
   std::array<Cell, rows * cols> cells{};
   int row = 1;  // 1-based; col 81 means the next character wraps first
   int col = 1;
+  // The cursor as the program last asked for it (locate, showCursor), and
+  // as shown now: only in text mode, never in graphics modes.
+  bool cursorRequested = true;
   bool cursorVisible = true;
   int scanStart = 0;
   int scanEnd = 13;
@@ -43,6 +46,8 @@ inline constexpr int unchanged = -1;
 void locate(Runtime& rt, int row, int col = unchanged);
 void locate(Runtime& rt, int row, int col, bool visible, int scanStart = unchanged, int scanEnd = unchanged);
 void showCursor(Runtime& rt, bool visible);
+// Shows or hides the cursor as requested and as the current mode allows.
+void updateCursor(Runtime& rt);
 void color(Runtime& rt, int fg, int bg = unchanged);
 // Clears the screen in the current colours; cursor to row 1, column 1.
 void cls(Runtime& rt);

@@ -36,20 +36,6 @@ Key keyWith(Base b, int modifier) {
   return extendedKey(static_cast<char>(code));
 }
 
-// Alt with a letter or digit: the PC's scan code of that key.
-std::optional<Key> altKey(char c) {
-  static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int firstCode[] = {16, 30, 44};
-  char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  for (int r = 0; r < 3; ++r) {
-    auto at = rows[r].find(lower);
-    if (at != std::string_view::npos) return extendedKey(static_cast<char>(firstCode[r] + static_cast<int>(at)));
-  }
-  if (c >= '1' && c <= '9') return extendedKey(static_cast<char>(120 + (c - '1')));
-  if (c == '0') return extendedKey(static_cast<char>(129));
-  return std::nullopt;
-}
-
 enum class Step { Key, Nothing, Incomplete };
 
 struct Result {
@@ -198,10 +184,11 @@ Result singleShift(std::string_view b, bool more) {
 Result escapeSequence(std::string_view b, bool more) {
   if (b.size() < 2) return more ? incomplete() : key(keys::esc, 1);
   char next = b[1];
+  // Esc and then "[" or "O" typed, with nothing after them: two keys.
+  if (b.size() == 2 && !more) return key(keys::esc, 1);
   if (next == '[') return controlSequence(b, more);
   if (next == 'O') return singleShift(b, more);
-  // Alt with a key: the terminal puts ESC before it.
-  if (auto k = altKey(next)) return key(*k, 2);
+  // Anything else (a character, another ESC) is a key of its own after Esc.
   return key(keys::esc, 1);
 }
 

@@ -28,8 +28,9 @@ struct DecodedKeys {
 // sequence cut off at the end (a lone ESC included) is left unconsumed so
 // that the bytes still to come can complete it; when false (the terminal
 // has been quiet for a moment), a lone ESC is the Esc key and a cut-off
-// sequence is dropped. Unknown sequences and bytes that stand for no key are
-// dropped. Everything is consumed when moreMayFollow is false.
+// sequence is dropped. An ESC before anything but "[" or "O" is the Esc key,
+// and what follows it a key of its own. Unknown sequences and bytes that
+// stand for no key are dropped. Everything is consumed when moreMayFollow is false.
 DecodedKeys decodeKeys(std::string_view bytes, bool moreMayFollow, const std::vector<KeySequence>& extra = {});
 
 }  // namespace rt::terminal

@@ -84,8 +84,42 @@ TEST(KeyDecoder, ModifiedFunctionAndCursorKeysGetTheirOwnCodes) {
   EXPECT_EQ(decodeKeys("\x1b[21;5~", false).keys, std::vector<Key>{rt::extendedKey('g')});
   EXPECT_EQ(decodeKeys("\x1b[1;5H", false).keys, std::vector<Key>{rt::extendedKey('w')});
   EXPECT_EQ(decodeKeys("\x1b[11^", false).keys, std::vector<Key>{rt::extendedKey('^')});  // rxvt Ctrl+F1
-  // Alt with a letter is the PC's Alt code, never Esc followed by the letter.
-  EXPECT_EQ(decodeKeys("\x1bx", false).keys, std::vector<Key>{rt::extendedKey('-')});
+}
+
+TEST(KeyDecoder, EscFollowedByAnotherKeyIsEscThenThatKey) {
+  // Esc and the next key typed quickly arrive together: Esc then Y at a
+  // question, Esc pressed twice, Esc before a function key.
+  struct EscCase {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const std::vector<EscCase> cases = {
+      {"\x1bY", {keys::esc, "Y"}},
+      {"\x1by", {keys::esc, "y"}},
+      {"\x1bx", {keys::esc, "x"}},
+      {"\x1b" "5", {keys::esc, "5"}},
+      {"\x1b" "0", {keys::esc, "0"}},
+      {"\x1b ", {keys::esc, " "}},
+      {"\x1b\r", {keys::esc, keys::enter}},
+      {"\x1b\xc3\xa9", {keys::esc, "\x82"}},
+      {"\x1b\x1b", {keys::esc, keys::esc}},
+      {"\x1b\x1b\x1b", {keys::esc, keys::esc, keys::esc}},
+      {"\x1b\x1b[A", {keys::esc, keys::up}},
+      {"\x1b\x1bOP", {keys::esc, keys::f1}},
+      {"\x1b\x1b[21~", {keys::esc, keys::f10}},
+      {"\x1bN\x1bOQ", {keys::esc, "N", keys::f2}},
+  };
+  // Esc, then the "O" or "[" that would start a sequence, and nothing more.
+  for (std::string c : {"O", "["}) EXPECT_EQ(decodeKeys("\x1b" + c, false).keys, (std::vector<Key>{keys::esc, c}));
+  for (const auto& c : cases) {
+    auto quiet = decodeKeys(c.bytes, false);
+    EXPECT_EQ(quiet.keys, c.keys) << rt::keyName(c.bytes);
+    EXPECT_EQ(quiet.consumed, c.bytes.size()) << rt::keyName(c.bytes);
+    // The same in one read with more to come.
+    auto wanted = c.keys;
+    wanted.push_back("z");
+    EXPECT_EQ(decodeKeys(c.bytes + "z", true).keys, wanted) << rt::keyName(c.bytes);
+  }
 }
 
 TEST(KeyDecoder, AnEscapeSequenceSplitOverReadsWaitsForItsRest) {
@@ -102,9 +136,6 @@ TEST(KeyDecoder, AnEscapeSequenceSplitOverReadsWaitsForItsRest) {
 TEST(KeyDecoder, WhenTheTerminalFallsQuietALoneEscIsTheEscKey) {
   auto d = decodeKeys("\x1b", false);
   EXPECT_EQ(d.keys, std::vector<Key>{keys::esc});
-  // Esc pressed twice, and Esc then a cursor key typed ahead.
-  EXPECT_EQ(decodeKeys("\x1b\x1b", false).keys, (std::vector<Key>{keys::esc, keys::esc}));
-  EXPECT_EQ(decodeKeys("\x1b\x1b[A", false).keys, (std::vector<Key>{keys::esc, keys::up}));
   // A sequence cut off for good gives no key and is used up.
   auto cut = decodeKeys("\x1b[1;5", false);
   EXPECT_TRUE(cut.keys.empty());

@@ -96,7 +96,9 @@ TEST(RoundHalfEven, RoundsToNearestHalvesToEven) {
 //  - halves round away from zero on the single-precision shortest form;
 //  - a fraction's leading zero is shown when a digit position is left for it;
 //  - a value that does not fit is written in full after "%";
-//  - a point without "#" after it, and a comma that is not between "#", are text;
+//  - a comma after a "#" and before a "#" or the point asks for separators
+//    and widens the field by one; other commas, and a point without "#"
+//    after it, are text;
 //  - exponent fields keep their first position for the sign;
 //  - a text item in a number field is read with val, a number in a text field
 //    is written as str writes it.
@@ -147,6 +149,18 @@ TEST(FormatUsing, NumberFields) {
       {"TOTAL SAMPLED: ##,###,###", 1500, "TOTAL SAMPLED:      1,500"},
       {"####,###", 999999, " 999,999"},
       {"0,##", 5, "0, 5"},
+      {"####,.##", 1234.5, "1,234.50"},
+      {"####,.##", 12.5, "   12.50"},
+      {"####,.##", 0.5, "    0.50"},
+      {"####,.##", -1234.5, "%-1,234.50"},
+      {"####,.##", 123456, "%123,456.00"},
+      {"$####,.## ", 1234.5, "$1,234.50 "},
+      {"##,###,###", 250, "       250"},
+      {"##,###,###", 1234567, " 1,234,567"},
+      {"##,###,###", 100000000, "%100,000,000"},
+      {"####,###", 12000, "  12,000"},
+      {"####,###", 1200000, "%1,200,000"},
+      {"####,", 1234, "1234,"},
       {"##.##^^^^", 12345.678, " 1.23E+04"},
       {"##.##^^^^", -12345.678, "-1.23E+04"},
       {"##.##^^^^", 0, " 0.00E+00"},

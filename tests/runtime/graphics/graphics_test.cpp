@@ -306,6 +306,40 @@ TEST_F(GraphicsTest, ModeSelectionClearsEverything) {
   EXPECT_EQ(g.mode, 0);
 }
 
+TEST_F(GraphicsTest, TextModeShowsTheCursorAsLastAskedFor) {
+  // Asked for in text mode, then perhaps asked again while drawing.
+  enum class During { Nothing, ShowCursor, HideCursor, LocateShown, LocateHidden };
+  struct Case {
+    int mode;
+    bool before;
+    During during;
+    bool after;
+  };
+  const std::vector<Case> cases = {
+      {2, true, During::Nothing, true},        {3, true, During::Nothing, true},
+      {2, false, During::Nothing, false},      {3, true, During::HideCursor, false},
+      {2, false, During::ShowCursor, true},    {3, false, During::LocateShown, true},
+      {2, true, During::LocateHidden, false},
+  };
+  for (const auto& c : cases) {
+    rt::screenMode(rt, 0);
+    rt::locate(rt, 5, 10, c.before, 6, 7);
+    rt::screenMode(rt, c.mode);
+    switch (c.during) {
+      case During::Nothing: break;
+      case During::ShowCursor: rt::showCursor(rt, true); break;
+      case During::HideCursor: rt::showCursor(rt, false); break;
+      case During::LocateShown: rt::locate(rt, 2, 2, true); break;
+      case During::LocateHidden: rt::locate(rt, 2, 2, false); break;
+    }
+    EXPECT_FALSE(rt.screen.cursorVisible) << c.mode;
+    rt::screenMode(rt, 0);
+    EXPECT_EQ(rt.screen.cursorVisible, c.after) << c.mode << " " << c.before;
+    EXPECT_EQ(rt.screen.scanStart, 6);
+    EXPECT_EQ(rt.screen.scanEnd, 7);
+  }
+}
+
 TEST_F(GraphicsTest, DrawingFailuresGoToTheHandler) {
   rt::screenMode(rt, 0);
   rt::line(rt, 0, 0, 5, 5);
