@@ -1,6 +1,132 @@
+// The reports menu: the checks that there is something to chart, the menu
+// of the P-chart, the Pareto analysis, the sample range and the data-table
+// choice, and the sample range screen.
 #include "defchart/charts/chart_menu.h"
+
+#include <string>
+
+#include "defchart/charts/pareto_selection.h"
+#include "defchart/charts/pchart_selection.h"
+#include "defchart/data/part_directory.h"
+#include "defchart/data/samples_screen.h"
+#include "defchart/shell/field_editor.h"
+#include "defchart/shell/frame.h"
+#include "defchart/shell/prompts.h"
+#include "runtime/format.h"
+
 namespace defchart {
-void runChartMenu(Defchart&) {}
-void setDefaultRange(Defchart&) {}
-void runSampleRangeScreen(Defchart&) {}
+
+namespace {
+
+// The range covers at most this many sample records.
+constexpr int rangeSpan = 25;
+constexpr float largestRange = 100;
+constexpr int firstRangeField = 4;
+constexpr int lastRangeField = 5;
+
+std::string withoutLeadingBlanks(const std::string& text) {
+  const auto start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+bool hasCategories(const Defchart& st) { return rt::val(st.categoryNames[0]) > 0; }
+
+std::string& entry(Defchart& st, int n) { return st.chartRequest.entry[static_cast<std::size_t>(n)]; }
+
+// Which "nothing to chart" notice applies, 0 for none. The study's
+// directory entry is looked at before its samples are counted: counting
+// opens the study file, and would create the file of a study deleted or
+// never saved.
+int nothingToChart(Defchart& st) {
+  // A part taken from an empty directory entry has no part file yet.
+  if (st.partInMemory == 0 || st.partFromEmptyEntry != 0) return nothing::noPart;
+  if (st.studyInMemory == 0 || !studyOnDisk(st)) return nothing::noStudyForPart;
+  countSamples(st);
+  if (st.sampleCount == 0) return nothing::noSamples;
+  return 0;
+}
+
+void drawChartMenu(Defchart& st) {
+  st.screenCode = screen::reports;
+  drawFrame(st, screen::reports, st.page, 0);
+  showModeWord(st, mode::date);
+  blankRows(st, 20, 23, 28, 25);
+  drawPartHeader(st, 17);
+  writeAt(st, 5, 4, "<F1> P-Chart        ");
+  writeAt(st, 8, 4, "<F2> Pareto Analysis");
+  if (!hasCategories(st)) writeAt(st, 9, 20, "* Not Available, Part does not contain category data");
+  writeAt(st, 11, 4, "<F3> Sample Range");
+  writeAt(st, 15, 4, "<F4> Charts WITH/WITHOUT Data Table: " + entry(st, 9));
+}
+
+// A range is taken when its editing ended on To, To lies within the
+// samples, the range holds at most 100 records and starts at a sample
+// record (a From below 1 would read the study's comments as samples).
+bool rangeAccepted(Defchart& st, int field) {
+  const auto from = static_cast<float>(rt::val(entry(st, firstRangeField)));
+  const auto to = static_cast<float>(rt::val(entry(st, lastRangeField)));
+  if (field != lastRangeField) return false;
+  if (from < 1) return false;
+  return to <= static_cast<float>(st.sampleCount) && to - from + 1 <= largestRange;
+}
+
+}  // namespace
+
+void runChartMenu(Defchart& st) {
+  if (int kind = nothingToChart(st); kind != 0) {
+    showNothingInMemory(st, 14, kind);
+    waitKey(st);
+    return;
+  }
+  if (!validatePart(st)) {
+    showInvalidPart(st);
+    return;
+  }
+  setDefaultRange(st);
+  entry(st, 9) = "WITHOUT";
+  for (;;) {
+    drawChartMenu(st);
+    const rt::Key key = waitKey(st);
+    if (key == rt::keys::esc) return;
+    if (key == rt::keys::f1) {
+      runPChartSelectionScreen(st);
+    } else if (key == rt::keys::f2) {
+      if (hasCategories(st)) runParetoSelectionScreen(st);
+    } else if (key == rt::keys::f3) {
+      runSampleRangeScreen(st);
+    } else if (key == rt::keys::f4) {
+      entry(st, 9) = entry(st, 9) == "WITH" ? "WITHOUT" : "WITH";
+    }
+  }
+}
+
+void setDefaultRange(Defchart& st) {
+  const double last = st.sampleCount;
+  const double first = last - (rangeSpan - 1);
+  entry(st, lastRangeField) = rt::str(last);
+  entry(st, firstRangeField) = rt::str(first < 1 ? 1 : first);
+}
+
+void runSampleRangeScreen(Defchart& st) {
+  writeAt(st, 12, 15, "From Sample:   " + withoutLeadingBlanks(entry(st, firstRangeField)));
+  writeAt(st, 14, 15, "To Sample:     " + withoutLeadingBlanks(entry(st, lastRangeField)));
+  int field = firstRangeField;
+  for (;;) {
+    st.edit.row = 2 * field + 4;
+    st.edit.column = 30;
+    st.edit.text = withoutLeadingBlanks(entry(st, field));
+    st.edit.maxLength = 4;
+    st.edit.exitKeys = "";
+    st.edit.inputClass = "N";
+    editField(st);
+    entry(st, field) = st.edit.text;
+    if (st.edit.key == rt::keys::esc) {
+      setDefaultRange(st);
+      return;
+    }
+    if (rangeAccepted(st, field)) return;
+    field = field == firstRangeField ? lastRangeField : firstRangeField;
+  }
+}
+
 }  // namespace defchart

@@ -52,7 +52,7 @@ struct MenuKeyCase {
 TEST_F(OptionMenu, KeysItHandlesAndKeysItReports) {
   const std::vector<MenuKeyCase> cases = {
       {"{F1}", false, 1, 3, false}, {"{F2}", false, 2, 3, false}, {"{ESC}", false, 5, 3, true},
-      {"{F8}", true, 5, 1, false},  {"{F10}", true, 5, 3, false}, {"a", true, 5, 3, false},
+      {"{F8}x", true, 5, 1, false}, {"{F10}", true, 5, 3, false}, {"a", true, 5, 3, false},
       {"{ENTER}", true, 5, 3, false},
   };
   for (const MenuKeyCase& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(OptionMenu, FunctionKeysOpenTheirScreens) {
 }
 
 TEST_F(OptionMenu, StudiesAndReportsLeaveScreenCodeOne) {
-  for (const char* script : {"{F7}x", "{F8}"}) {
+  for (const char* script : {"{F7}x", "{F8}x"}) {
     SCOPED_TRACE(script);
     st.screenCode = 4;
     rt::Key key;
