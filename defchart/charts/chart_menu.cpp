@@ -7,6 +7,7 @@
 
 #include "defchart/charts/pareto_selection.h"
 #include "defchart/charts/pchart_selection.h"
+#include "defchart/charts/selection_common.h"
 #include "defchart/data/part_directory.h"
 #include "defchart/data/samples_screen.h"
 #include "defchart/shell/field_editor.h"
@@ -24,14 +25,9 @@ constexpr float largestRange = 100;
 constexpr int firstRangeField = 4;
 constexpr int lastRangeField = 5;
 
-std::string withoutLeadingBlanks(const std::string& text) {
-  const auto start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
-}
+bool hasCategories(const Defchart& st) { return partHasCategories(st); }
 
-bool hasCategories(const Defchart& st) { return rt::val(st.categoryNames[0]) > 0; }
-
-std::string& entry(Defchart& st, int n) { return st.chartRequest.entry[static_cast<std::size_t>(n)]; }
+std::string& entry(Defchart& st, int n) { return requestEntry(st, n); }
 
 // Which "nothing to chart" notice applies, 0 for none. The study's
 // directory entry is looked at before its samples are counted: counting

@@ -8,6 +8,7 @@
 
 #include "defchart/charts/pareto_plot.h"
 #include "defchart/charts/sample_loading.h"
+#include "defchart/charts/selection_common.h"
 #include "defchart/shell/field_editor.h"
 #include "defchart/shell/frame.h"
 #include "defchart/shell/navigation.h"
@@ -24,7 +25,7 @@ constexpr int reportTypeField = 2;
 // An all-samples analysis reads at most this many sample records.
 constexpr double allSamplesLimit = 400;
 
-std::string& entry(Defchart& st, int n) { return st.chartRequest.entry[static_cast<std::size_t>(n)]; }
+std::string& entry(Defchart& st, int n) { return requestEntry(st, n); }
 
 bool isReportType(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '4'; }
 
@@ -94,11 +95,7 @@ int runAnalysis(Defchart& st) {
   runPareto(st, st.chartRequest, status, st.series, st.amountTable, st.analysisNames);
   entry(st, 10).clear();
 
-  rt::screenMode(st.rt, 0);
-  st.graphicsActive = 0;
-  drawFrame(st, screen::chartSelection, st.page, 0);
-  showModeWord(st, mode::date);
-  drawPartHeader(st, 17);
+  returnFromChart(st);
   return status;
 }
 

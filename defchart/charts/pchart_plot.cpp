@@ -14,6 +14,7 @@
 #include "defchart/charts/chart_screen.h"
 #include "defchart/charts/pchart_calc.h"
 #include "defchart/charts/pchart_report.h"
+#include "defchart/shell/field_editor.h"
 #include "defchart/shell/frame.h"
 #include "runtime/format.h"
 #include "runtime/graphics.h"
@@ -35,11 +36,6 @@ const std::string blockTitle = "(BLOCK)";
 
 int whole(float v) { return static_cast<int>(rt::roundHalfEven(static_cast<double>(v))); }
 float real(int v) { return static_cast<float>(v); }
-
-std::string withoutLeadingBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string{} : s.substr(first);
-}
 
 // The plot frame and its scales in pixels.
 struct PlotFrame {

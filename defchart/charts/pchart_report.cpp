@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "defchart/shell/field_editor.h"
 #include "runtime/format.h"
 #include "runtime/printer.h"
 #include "runtime/runtime.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr char cr = 13;
 constexpr char formFeed = 12;
 constexpr char printerControl = 18;
-
-std::string withoutTrailingBlanks(const std::string& s) {
-  const auto last = s.find_last_not_of(' ');
-  return last == std::string::npos ? std::string{} : s.substr(0, last + 1);
-}
 
 void lprintCr(Defchart& st, const std::string& text = {}) { rt::lprint(st.rt, text + cr); }
 

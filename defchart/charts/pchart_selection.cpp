@@ -8,6 +8,7 @@
 
 #include "defchart/charts/pchart_plot.h"
 #include "defchart/charts/sample_loading.h"
+#include "defchart/charts/selection_common.h"
 #include "defchart/shell/field_editor.h"
 #include "defchart/shell/frame.h"
 #include "defchart/shell/navigation.h"
@@ -26,15 +27,10 @@ constexpr int messageColumn = 55;
 // The basis field and the block fields.
 constexpr const char* basisInputClass = "C";
 
-std::string& entry(Defchart& st, int n) { return st.chartRequest.entry[static_cast<std::size_t>(n)]; }
+std::string& entry(Defchart& st, int n) { return requestEntry(st, n); }
 
 double categoriesUsed(const Defchart& st) { return rt::val(st.categoryNames[0]); }
-bool hasCategories(const Defchart& st) { return categoriesUsed(st) > 0; }
-
-std::string withoutTrailingBlanks(const std::string& text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
+bool hasCategories(const Defchart& st) { return partHasCategories(st); }
 
 bool isLimitDigit(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '4'; }
 
@@ -140,11 +136,7 @@ int drawChart(Defchart& st) {
     if (basis == "B") entry(st, 8) = "(BLOCK)" + applyBlockBasis(st, st.series, first, last, st.blockList);
     runPChart(st, st.chartRequest, status, st.series);
   }
-  rt::screenMode(st.rt, 0);
-  st.graphicsActive = 0;
-  drawFrame(st, screen::chartSelection, st.page, 0);
-  showModeWord(st, mode::date);
-  drawPartHeader(st, 17);
+  returnFromChart(st);
   return status;
 }
 
