@@ -25,10 +25,6 @@ constexpr float largestRange = 100;
 constexpr int firstRangeField = 4;
 constexpr int lastRangeField = 5;
 
-bool hasCategories(const Defchart& st) { return partHasCategories(st); }
-
-std::string& entry(Defchart& st, int n) { return requestEntry(st, n); }
-
 // Which "nothing to chart" notice applies, 0 for none. The study's
 // directory entry is looked at before its samples are counted: counting
 // opens the study file, and would create the file of a study deleted or
@@ -50,17 +46,17 @@ void drawChartMenu(Defchart& st) {
   drawPartHeader(st, 17);
   writeAt(st, 5, 4, "<F1> P-Chart        ");
   writeAt(st, 8, 4, "<F2> Pareto Analysis");
-  if (!hasCategories(st)) writeAt(st, 9, 20, "* Not Available, Part does not contain category data");
+  if (!partHasCategories(st)) writeAt(st, 9, 20, "* Not Available, Part does not contain category data");
   writeAt(st, 11, 4, "<F3> Sample Range");
-  writeAt(st, 15, 4, "<F4> Charts WITH/WITHOUT Data Table: " + entry(st, 9));
+  writeAt(st, 15, 4, "<F4> Charts WITH/WITHOUT Data Table: " + requestEntry(st, 9));
 }
 
 // A range is taken when its editing ended on To, To lies within the
 // samples, the range holds at most 100 records and starts at a sample
 // record (a From below 1 would read the study's comments as samples).
 bool rangeAccepted(Defchart& st, int field) {
-  const auto from = static_cast<float>(rt::val(entry(st, firstRangeField)));
-  const auto to = static_cast<float>(rt::val(entry(st, lastRangeField)));
+  const auto from = static_cast<float>(rt::val(requestEntry(st, firstRangeField)));
+  const auto to = static_cast<float>(rt::val(requestEntry(st, lastRangeField)));
   if (field != lastRangeField) return false;
   if (from < 1) return false;
   return to <= static_cast<float>(st.sampleCount) && to - from + 1 <= largestRange;
@@ -79,7 +75,7 @@ void runChartMenu(Defchart& st) {
     return;
   }
   setDefaultRange(st);
-  entry(st, 9) = "WITHOUT";
+  requestEntry(st, 9) = "WITHOUT";
   for (;;) {
     drawChartMenu(st);
     const rt::Key key = waitKey(st);
@@ -87,11 +83,11 @@ void runChartMenu(Defchart& st) {
     if (key == rt::keys::f1) {
       runPChartSelectionScreen(st);
     } else if (key == rt::keys::f2) {
-      if (hasCategories(st)) runParetoSelectionScreen(st);
+      if (partHasCategories(st)) runParetoSelectionScreen(st);
     } else if (key == rt::keys::f3) {
       runSampleRangeScreen(st);
     } else if (key == rt::keys::f4) {
-      entry(st, 9) = entry(st, 9) == "WITH" ? "WITHOUT" : "WITH";
+      requestEntry(st, 9) = requestEntry(st, 9) == "WITH" ? "WITHOUT" : "WITH";
     }
   }
 }
@@ -99,23 +95,23 @@ void runChartMenu(Defchart& st) {
 void setDefaultRange(Defchart& st) {
   const double last = st.sampleCount;
   const double first = last - (rangeSpan - 1);
-  entry(st, lastRangeField) = rt::str(last);
-  entry(st, firstRangeField) = rt::str(first < 1 ? 1 : first);
+  requestEntry(st, lastRangeField) = rt::str(last);
+  requestEntry(st, firstRangeField) = rt::str(first < 1 ? 1 : first);
 }
 
 void runSampleRangeScreen(Defchart& st) {
-  writeAt(st, 12, 15, "From Sample:   " + withoutLeadingBlanks(entry(st, firstRangeField)));
-  writeAt(st, 14, 15, "To Sample:     " + withoutLeadingBlanks(entry(st, lastRangeField)));
+  writeAt(st, 12, 15, "From Sample:   " + withoutLeadingBlanks(requestEntry(st, firstRangeField)));
+  writeAt(st, 14, 15, "To Sample:     " + withoutLeadingBlanks(requestEntry(st, lastRangeField)));
   int field = firstRangeField;
   for (;;) {
     st.edit.row = 2 * field + 4;
     st.edit.column = 30;
-    st.edit.text = withoutLeadingBlanks(entry(st, field));
+    st.edit.text = withoutLeadingBlanks(requestEntry(st, field));
     st.edit.maxLength = 4;
     st.edit.exitKeys = "";
     st.edit.inputClass = "N";
     editField(st);
-    entry(st, field) = st.edit.text;
+    requestEntry(st, field) = st.edit.text;
     if (st.edit.key == rt::keys::esc) {
       setDefaultRange(st);
       return;

@@ -25,17 +25,15 @@ constexpr int reportTypeField = 2;
 // An all-samples analysis reads at most this many sample records.
 constexpr double allSamplesLimit = 400;
 
-std::string& entry(Defchart& st, int n) { return requestEntry(st, n); }
-
 bool isReportType(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '4'; }
 
 void drawSelectionScreen(Defchart& st) {
   blankRows(st, 5, 15, 4, 45);
-  writeAt(st, 6, 4, "    Category Title: " + padField(st, entry(st, 1), 15));
-  writeAt(st, 8, 4, "    Report Type: " + padField(st, entry(st, 2), 1));
-  writeAt(st, 10, 15, rt::formatUsing("1. % of Total &S               ", {entry(st, 1)}));
+  writeAt(st, 6, 4, "    Category Title: " + padField(st, requestEntry(st, 1), 15));
+  writeAt(st, 8, 4, "    Report Type: " + padField(st, requestEntry(st, 2), 1));
+  writeAt(st, 10, 15, rt::formatUsing("1. % of Total &S               ", {requestEntry(st, 1)}));
   writeAt(st, 11, 15, "2. % of Total Sampled");
-  writeAt(st, 12, 15, rt::formatUsing("3. PPM of Total &S               ", {entry(st, 1)}));
+  writeAt(st, 12, 15, rt::formatUsing("3. PPM of Total &S               ", {requestEntry(st, 1)}));
   writeAt(st, 13, 15, "4. PPM of Total Sampled");
 }
 
@@ -52,48 +50,48 @@ void editSelectionField(Defchart& st) {
     st.edit.maxLength = 1;
     st.edit.inputClass = "N";
   }
-  st.edit.text = entry(st, st.currentField);
+  st.edit.text = requestEntry(st, st.currentField);
   st.edit.exitKeys = "st?@";
   editField(st);
 }
 
 // F6: records 1 to the sample count, at most 400.
 void chooseAllSamples(Defchart& st) {
-  entry(st, 10) = rt::str(std::min(st.sampleCount, allSamplesLimit));
+  requestEntry(st, 10) = rt::str(std::min(st.sampleCount, allSamplesLimit));
   blankRows(st, 4, 4, 4, 50);
-  writeAt(st, 4, 4, "Pareto Analysis - Samples  1 to " + entry(st, 10));
+  writeAt(st, 4, 4, "Pareto Analysis - Samples  1 to " + requestEntry(st, 10));
 }
 
 // Gathers the samples and their category amounts, runs the analysis and
 // comes back to the text screen; returns the analysis's status.
 int runAnalysis(Defchart& st) {
-  entry(st, 3) = st.categoryNames[0];
-  entry(st, 6) = rt::str(st.currentStudy);
+  requestEntry(st, 3) = st.categoryNames[0];
+  requestEntry(st, 6) = rt::str(st.currentStudy);
   const int categories = static_cast<int>(std::clamp(rt::roundHalfEven(rt::val(st.categoryNames[0])), 0L, 80L));
   st.analysisNames = {};
   for (int c = 1; c <= categories; ++c)
     st.analysisNames[static_cast<std::size_t>(c)] = st.categoryNames[static_cast<std::size_t>(c)];
   writeAt(st, 20, 60, "PLEASE WAIT");
 
-  const bool grouped = rt::val(entry(st, 10)) > 0;
+  const bool grouped = rt::val(requestEntry(st, 10)) > 0;
   long first = 1;
   long last = 0;
   if (grouped) {
-    last = rt::roundHalfEven(rt::val(entry(st, 10)));
+    last = rt::roundHalfEven(rt::val(requestEntry(st, 10)));
     loadGroupedSeries(st, st.series, last);
   } else {
-    first = rt::roundHalfEven(rt::val(entry(st, 4)));
-    last = rt::roundHalfEven(rt::val(entry(st, 5)));
+    first = rt::roundHalfEven(rt::val(requestEntry(st, 4)));
+    last = rt::roundHalfEven(rt::val(requestEntry(st, 5)));
     loadSampleSeries(st, st.series, first, last);
   }
   gatherCategoryAmounts(st, st.amountTable, first, last, grouped, categories);
   const auto n = static_cast<float>(st.series.n);
-  entry(st, 8) = rt::str(static_cast<float>(rt::val(entry(st, 4))) + n - 1);
-  entry(st, 7) = rt::str(st.series.n);
+  requestEntry(st, 8) = rt::str(static_cast<float>(rt::val(requestEntry(st, 4))) + n - 1);
+  requestEntry(st, 7) = rt::str(st.series.n);
 
   int status = chartStatus::drawn;
   runPareto(st, st.chartRequest, status, st.series, st.amountTable, st.analysisNames);
-  entry(st, 10).clear();
+  requestEntry(st, 10).clear();
 
   returnFromChart(st);
   return status;
@@ -112,8 +110,8 @@ void runParetoSelectionScreen(Defchart& st) {
   for (;;) {
     st.series = SampleSeries{};
     st.amountTable.clear();
-    entry(st, 1) = "DEFECT";
-    entry(st, 2) = "1";
+    requestEntry(st, 1) = "DEFECT";
+    requestEntry(st, 2) = "1";
     st.currentField = titleField;
     st.fieldCount = 2;
     st.screenCode = screen::chartSelection;
@@ -121,13 +119,13 @@ void runParetoSelectionScreen(Defchart& st) {
     writeAt(st, 21, 2, "<F6> All Samples");
     drawEditKeyLegend(st);
     drawSelectionScreen(st);
-    writeAt(st, 4, 4, "Pareto Analysis - Samples " + entry(st, 4) + " to " + entry(st, 5));
+    writeAt(st, 4, 4, "Pareto Analysis - Samples " + requestEntry(st, 4) + " to " + requestEntry(st, 5));
 
     for (;;) {
       const int field = st.currentField;
       editSelectionField(st);
       const rt::Key key = st.edit.key;
-      entry(st, field) = st.edit.text;
+      requestEntry(st, field) = st.edit.text;
       if (key == rt::keys::esc) return;
       if (key == rt::keys::enter || key == rt::keys::ctrlRight) {
         nextField(st);
@@ -135,7 +133,7 @@ void runParetoSelectionScreen(Defchart& st) {
         previousField(st);
       } else if (key == rt::keys::f6) {
         chooseAllSamples(st);
-      } else if (key == rt::keys::f5 && isReportType(entry(st, 2))) {
+      } else if (key == rt::keys::f5 && isReportType(requestEntry(st, 2))) {
         break;
       }
     }

@@ -27,11 +27,7 @@ constexpr int messageColumn = 55;
 // The basis field and the block fields.
 constexpr const char* basisInputClass = "C";
 
-std::string& entry(Defchart& st, int n) { return requestEntry(st, n); }
-
 double categoriesUsed(const Defchart& st) { return rt::val(st.categoryNames[0]); }
-bool hasCategories(const Defchart& st) { return partHasCategories(st); }
-
 bool isLimitDigit(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '4'; }
 
 bool validChoices(const Defchart& st) {
@@ -45,16 +41,16 @@ bool validChoices(const Defchart& st) {
 void blankBasisRow(Defchart& st) { blankRows(st, 6, 6, 50, 30); }
 
 void drawCategoryRow(Defchart& st) {
-  writeAt(st, 7, 27, hasCategories(st) ? "Specific Category - cat. #" : "Part does not contain category data");
+  writeAt(st, 7, 27, partHasCategories(st) ? "Specific Category - cat. #" : "Part does not contain category data");
 }
 
 void drawSelectionScreen(Defchart& st) {
   blankRows(st, 4, 15, 4, 70);
-  writeAt(st, 4, 4, "P-Chart         - Samples " + entry(st, 4) + " to " + entry(st, 5));
-  writeAt(st, 6, 4, "    Analysis Based on: All Defectives (A): " + padField(st, entry(st, 1), 2));
+  writeAt(st, 4, 4, "P-Chart         - Samples " + requestEntry(st, 4) + " to " + requestEntry(st, 5));
+  writeAt(st, 6, 4, "    Analysis Based on: All Defectives (A): " + padField(st, requestEntry(st, 1), 2));
   drawCategoryRow(st);
-  if (hasCategories(st)) writeAt(st, 8, 27, "Block of Categories - B");
-  writeAt(st, 9, 4, "    Limit Selection: " + padField(st, entry(st, 2), 1));
+  if (partHasCategories(st)) writeAt(st, 8, 27, "Block of Categories - B");
+  writeAt(st, 9, 4, "    Limit Selection: " + padField(st, requestEntry(st, 2), 1));
   writeAt(st, 11, 15, "1. Calculated Limits based on Average Sample Size");
   writeAt(st, 12, 15, "2. Calculated Limits based on Individual Sample Sizes");
   writeAt(st, 13, 15, "3. Specified Limits based on Average Sample Size");
@@ -94,7 +90,7 @@ void editSelectionField(Defchart& st, bool keepMessage) {
     st.edit.maxLength = 1;
     st.edit.inputClass = "N";
   }
-  st.edit.text = entry(st, st.currentField);
+  st.edit.text = requestEntry(st, st.currentField);
   st.edit.exitKeys = "st?";
   editField(st);
 }
@@ -113,27 +109,27 @@ void askSpecifiedFraction(Defchart& st) {
     const auto v = static_cast<float>(rt::val(st.edit.text));
     if (v >= 0 && v < 100) break;
   }
-  entry(st, 3) = st.edit.text;
+  requestEntry(st, 3) = st.edit.text;
 }
 
 // Loads the range and draws the chart; returns the chart's status, drawn
 // when there were too few samples to chart.
 int drawChart(Defchart& st) {
-  entry(st, 6) = rt::str(st.currentStudy);
+  requestEntry(st, 6) = rt::str(st.currentStudy);
   writeAt(st, 20, 60, "PLEASE WAIT");
-  const long first = rt::roundHalfEven(rt::val(entry(st, 4)));
-  const long last = rt::roundHalfEven(rt::val(entry(st, 5)));
+  const long first = rt::roundHalfEven(rt::val(requestEntry(st, 4)));
+  const long last = rt::roundHalfEven(rt::val(requestEntry(st, 5)));
   loadSampleSeries(st, st.series, first, last);
   int status = chartStatus::drawn;
   if (st.series.n > 1) {
-    entry(st, 7) = rt::str(st.series.n);
-    const std::string& basis = entry(st, 1);
+    requestEntry(st, 7) = rt::str(st.series.n);
+    const std::string& basis = requestEntry(st, 1);
     if (rt::val(basis) > 0) {
       const long c = rt::roundHalfEven(rt::val(basis));
       applyCategoryBasis(st, st.series, first, last, static_cast<int>(c));
-      entry(st, 8) = withoutTrailingBlanks(st.categoryNames[static_cast<std::size_t>(std::clamp(c, 1L, 80L))]);
+      requestEntry(st, 8) = withoutTrailingBlanks(st.categoryNames[static_cast<std::size_t>(std::clamp(c, 1L, 80L))]);
     }
-    if (basis == "B") entry(st, 8) = "(BLOCK)" + applyBlockBasis(st, st.series, first, last, st.blockList);
+    if (basis == "B") requestEntry(st, 8) = "(BLOCK)" + applyBlockBasis(st, st.series, first, last, st.blockList);
     runPChart(st, st.chartRequest, status, st.series);
   }
   returnFromChart(st);
@@ -146,9 +142,9 @@ void runPChartSelectionScreen(Defchart& st) {
   // The status of the last chart while its message is to be shown.
   int message = chartStatus::drawn;
   for (;;) {
-    entry(st, 1) = "A";
-    entry(st, 2) = "1";
-    entry(st, 3) = "0";
+    requestEntry(st, 1) = "A";
+    requestEntry(st, 2) = "1";
+    requestEntry(st, 3) = "0";
     st.currentField = basisField;
     st.fieldCount = 2;
     st.screenCode = screen::chartSelection;
@@ -160,16 +156,16 @@ void runPChartSelectionScreen(Defchart& st) {
     if (message != chartStatus::drawn) showFailure(st, message);
 
     for (;;) {
-      if (st.currentField == basisField && !hasCategories(st)) st.currentField = limitField;
+      if (st.currentField == basisField && !partHasCategories(st)) st.currentField = limitField;
       const int field = st.currentField;
       editSelectionField(st, message != chartStatus::drawn);
       const rt::Key key = st.edit.key;
-      entry(st, field) = st.edit.text;
+      requestEntry(st, field) = st.edit.text;
       if (message != chartStatus::drawn) {
         clearFailure(st);
         message = chartStatus::drawn;
       }
-      if (field == basisField && entry(st, 1) == "B") runBlockEntry(st);
+      if (field == basisField && requestEntry(st, 1) == "B") runBlockEntry(st);
       if (key == rt::keys::esc) return;
       if (key == rt::keys::enter || key == rt::keys::ctrlRight) {
         nextField(st);
@@ -180,7 +176,7 @@ void runPChartSelectionScreen(Defchart& st) {
       }
     }
 
-    if (rt::val(entry(st, 2)) > 2) askSpecifiedFraction(st);
+    if (rt::val(requestEntry(st, 2)) > 2) askSpecifiedFraction(st);
     message = drawChart(st);
   }
 }
