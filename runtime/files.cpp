@@ -455,4 +455,55 @@ void deleteFile(Runtime& rt, std::string_view name) {
   });
 }
 
+bool fileExists(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+  struct stat st {};
+  return ::stat(hostPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string readWholeFile(Runtime& rt, std::string_view name) {
+  std::string text;
+  bool ok = attempt(rt, [&] {
+    std::string path;
+    if (int e = resolve(name, path)) return e;
+    int fd = openRetrying(path, O_RDONLY);
+    if (fd < 0) return errorNumberForPath(errno, path);
+    text.clear();
+    char buffer[8192];
+    int failure = 0;
+    for (;;) {
+      ssize_t r = ::read(fd, buffer, sizeof buffer);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        failure = errorNumberForErrno(errno);
+        break;
+      }
+      if (r == 0) break;
+      text.append(buffer, static_cast<std::size_t>(r));
+    }
+    ::close(fd);
+    return failure;
+  });
+  return ok ? text : std::string();
+}
+
+void replaceFile(Runtime& rt, std::string_view name, std::string_view bytes) {
+  attempt(rt, [&] {
+    std::string path;
+    if (int e = resolve(name, path)) return e;
+    std::string temporary = path + ".new";
+    int fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return errorNumberForPath(errno, temporary);
+    int e = writeAllAt(fd, bytes.data(), bytes.size(), 0);
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) e = errno;
+    if (e != 0) {
+      ::unlink(temporary.c_str());
+      return errorNumberForErrno(e);
+    }
+    return 0;
+  });
+}
+
 }  // namespace rt

@@ -61,4 +61,14 @@ void openOutput(Runtime& rt, int handle, std::string_view name);
 // missing), a file open in this program 55.
 void deleteFile(Runtime& rt, std::string_view name);
 
+// Whole files, for data handed between programs. fileExists tells whether
+// the name stands for an existing file (no error is raised). readWholeFile
+// gives every byte of the file (a missing file raises 53). replaceFile puts
+// `bytes` in place of the file all at once: they go to a new file beside
+// it, are synced and then renamed over the old one, so a failure at any step
+// leaves the old file whole and the retry starts from the beginning.
+bool fileExists(std::string_view name);
+std::string readWholeFile(Runtime& rt, std::string_view name);
+void replaceFile(Runtime& rt, std::string_view name, std::string_view bytes);
+
 }  // namespace rt

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc
+  libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tmux
 )

@@ -1,0 +1,3 @@
+#include "doeview/analysis/anova_calc.h"
+
+namespace doeview {}  // namespace doeview

@@ -1,0 +1,3 @@
+#include "doeview/analysis/f_lookup.h"
+
+namespace doeview {}  // namespace doeview

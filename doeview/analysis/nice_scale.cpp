@@ -1,0 +1,3 @@
+#include "doeview/analysis/nice_scale.h"
+
+namespace doeview {}  // namespace doeview

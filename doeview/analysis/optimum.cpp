@@ -1,0 +1,3 @@
+#include "doeview/analysis/optimum.h"
+
+namespace doeview {}  // namespace doeview

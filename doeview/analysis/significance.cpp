@@ -1,0 +1,3 @@
+#include "doeview/analysis/significance.h"
+
+namespace doeview {}  // namespace doeview

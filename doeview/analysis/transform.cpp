@@ -1,0 +1,3 @@
+#include "doeview/analysis/transform.h"
+
+namespace doeview {}  // namespace doeview

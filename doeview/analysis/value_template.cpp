@@ -1,0 +1,3 @@
+#include "doeview/analysis/value_template.h"
+
+namespace doeview {}  // namespace doeview

@@ -1,0 +1,45 @@
+#include "doeview/shell/input.h"
+
+#include <string_view>
+
+#include "runtime/screen.h"
+
+namespace doeview {
+
+rt::Key waitKey(Doeview& st) { return rt::waitForKey(st.rt); }
+
+void editField(Doeview& st) {
+  FieldState& f = st.field;
+  rt::Runtime& rt = st.rt;
+  if (static_cast<int>(f.text.size()) < f.width) f.text.resize(static_cast<std::size_t>(f.width), fillCharacter);
+  f.position = 1;
+  rt::locate(rt, f.row, f.column);
+  rt::print(rt, std::string_view(f.text).substr(0, static_cast<std::size_t>(f.width)));
+  rt::newline(rt);
+  for (;;) {
+    rt::locate(rt, f.row, f.column + f.position - 1, true);
+    rt::Key key = waitKey(st);
+    f.lastKey = key;
+    if (rt::isExtended(key)) {
+      f.lastScan = rt::scanCode(key);
+      if (key == rt::keys::left) {
+        if (f.position > 1) --f.position;
+      } else if (key == rt::keys::right) {
+        if (f.position < f.width) ++f.position;
+      }
+      continue;
+    }
+    if (key == rt::keys::enter || key == rt::keys::esc) return;
+    if (key.size() != 1) continue;
+    char c = key[0];
+    bool accepted = f.filter == 'N' ? std::string_view(" 0123456789-+.").find(c) != std::string_view::npos
+                                    : (c >= ' ' && c <= '~');
+    if (!accepted) continue;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    rt::print(rt, std::string(1, c));
+    f.text[static_cast<std::size_t>(f.position - 1)] = c;
+    if (f.position < f.width) ++f.position;
+  }
+}
+
+}  // namespace doeview

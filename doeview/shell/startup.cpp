@@ -1,0 +1,7 @@
+#include "doeview/shell/startup.h"
+
+namespace doeview {
+
+void startProgram(Doeview&) {}
+
+}  // namespace doeview
