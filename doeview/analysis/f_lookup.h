@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace doeview {
@@ -31,5 +32,9 @@ std::optional<float> lookupFValue(const FTable& table, int k, float df1, float d
 // The significance index of F ratio x (0 .. 5); -1 when a lookup it needs
 // gives nothing.
 int significanceIndex(const FTable& table, float x, float df1, float df2);
+
+// The table of F-TABLE's bytes: 64-byte records of 16 little-endian reals;
+// records past the end of the bytes are absent and `problem` says so.
+FTable decodeFTable(std::string_view bytes);
 
 }  // namespace doeview
