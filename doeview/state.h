@@ -53,6 +53,16 @@ struct DoeviewVariables {
   AnalysisResults results;
   OptimalCombination optimum;
   FTable fTable;           // read for each calculation and pooling
+  // Graphics mode of the response plots: 2 (640 by 200, 8 by 8 cell) or 3
+  // (720 by 348, 9 by 14 cell); chosen at start-up from displayType, or from
+  // the handed-over cell size when displayType is neither "C" nor "H".
+  int graphicsMode = 3;
+  // Why the handed-over block cannot be worked on (one line for the user);
+  // empty when it can.
+  std::string blockProblem;
+  // True while start-up steps 1 to 4 run: an error there skips to the next
+  // step instead of reaching the user.
+  bool startUpStepsRunning = false;
   int criterion = 0;
   int reportType = 0;
   int screenId = screen::criteria;

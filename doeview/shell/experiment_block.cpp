@@ -1,9 +1,11 @@
 #include "doeview/shell/experiment_block.h"
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "runtime/format.h"
 
@@ -106,6 +108,14 @@ bool wholeIn(float v, int low, int high) {
 
 std::string number(float v) { return trimmed(rt::str(static_cast<double>(v))); }
 
+// A text of the block quoted in a message: trimmed and cut to 20 characters,
+// so the message stays one short line whatever the block holds.
+std::string quoted(std::string_view text) {
+  std::string t = trimmed(text);
+  if (t.size() > 20) t = t.substr(0, 20) + "...";
+  return "\"" + t + "\"";
+}
+
 }  // namespace
 
 std::optional<ExperimentBlock> decodeBlock(std::string_view b, std::string& problem) {
@@ -156,6 +166,9 @@ std::string encodeBlock(const ExperimentBlock& x) {
   putBytes(b, o::reserved3, x.reserved3);
   put16(b, o::charWidth, static_cast<std::uint16_t>(x.charWidth));
   put16(b, o::charHeight, static_cast<std::uint16_t>(x.charHeight));
+  // Lengths and offsets are 16-bit: a text area that cannot be addressed
+  // whole is refused rather than written wrong.
+  if (area.size() > 0xFFFF) throw std::length_error("the texts of the experiment block exceed 65535 bytes");
   return b + area;
 }
 
@@ -198,8 +211,8 @@ std::string checkBlock(const ExperimentBlock& x) {
   int replications = static_cast<int>(x.replicationCount);
   for (int f = 1; f <= factors; ++f)
     if (factorLevels(x, f) == 0)
-      return file + "FACTOR " + std::to_string(f) + " HAS \"" + x.factorText(1, f) +
-             "\" LEVELS; IT MUST HAVE 2, 3 OR 4";
+      return file + "FACTOR " + std::to_string(f) + " HAS " + quoted(x.factorText(1, f)) +
+             " LEVELS; IT MUST HAVE 2, 3 OR 4";
   if (anovaItemCount(x, replications) > maxAnovaItems)
     return file + "THE EXPERIMENT HAS " + std::to_string(anovaItemCount(x, replications)) +
            " ANOVA ITEMS WITH ITS INTERACTIONS; AT MOST " + std::to_string(maxAnovaItems) + " CAN BE ANALYSED";
@@ -217,9 +230,11 @@ std::string checkBlock(const ExperimentBlock& x) {
     for (int r = 1; r <= replications; ++r) {
       const std::string& y = x.response(t, r);
       double v = rt::val(y);
-      if (!isNumber(y) || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-        return file + "RESPONSE " + std::to_string(r) + " OF TRIAL " + std::to_string(t) + " (\"" + trimmed(y) +
-               "\") IS NOT A NUMBER";
+      // The text-to-number rule gives the largest single-precision real for
+      // any number beyond it, so reaching that value means out of range.
+      if (!isNumber(y) || !std::isfinite(v) || std::fabs(v) >= static_cast<double>(std::numeric_limits<float>::max()))
+        return file + "RESPONSE " + std::to_string(r) + " OF TRIAL " + std::to_string(t) + " (" + quoted(y) +
+               ") IS NOT A NUMBER";
     }
   }
   return {};

@@ -86,7 +86,8 @@ inline constexpr int specialInstructions = 11;
 // The block of a file's bytes; on failure `problem` says why (too short, a
 // text slot outside the file) and nothing is returned.
 std::optional<ExperimentBlock> decodeBlock(std::string_view bytes, std::string& problem);
-// The file for a block: the block, then its texts in slot order.
+// The file for a block: the block, then its texts in slot order. Throws
+// std::length_error when the texts together pass 65535 bytes.
 std::string encodeBlock(const ExperimentBlock& block);
 // The file's bytes with reportVisited, charWidth and charHeight of `block`
 // written in; every other byte stays as it was.

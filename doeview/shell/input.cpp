@@ -11,13 +11,16 @@ rt::Key waitKey(Doeview& st) { return rt::waitForKey(st.rt); }
 void editField(Doeview& st) {
   FieldState& f = st.field;
   rt::Runtime& rt = st.rt;
-  if (static_cast<int>(f.text.size()) < f.width) f.text.resize(static_cast<std::size_t>(f.width), fillCharacter);
+  if (f.width < 1) f.width = 1;
+  // The text as the field shows it: padded with fill characters or cut to
+  // the width, so what comes back is what the user saw.
+  f.text.resize(static_cast<std::size_t>(f.width), fillCharacter);
   f.position = 1;
   rt::locate(rt, f.row, f.column);
-  rt::print(rt, std::string_view(f.text).substr(0, static_cast<std::size_t>(f.width)));
+  rt::print(rt, f.text);
   rt::newline(rt);
   for (;;) {
-    rt::locate(rt, f.row, f.column + f.position - 1, true);
+    rt::locate(rt, f.row, f.column + f.position - 1, true, 0, 13);  // block cursor
     rt::Key key = waitKey(st);
     f.lastKey = key;
     if (rt::isExtended(key)) {

@@ -5,8 +5,14 @@
 
 namespace doeview {
 
-// The whole run: configuration, the handed-over block, the menus, and the
-// return to the experiment program.
+// The whole run: the handed-over block, configuration, the menus, and the
+// return to the experiment program. A block the program cannot work on is
+// shown and handed back unchanged.
 void startProgram(Doeview& st);
+
+// Installs the error handler, reads the handed-over block and runs the
+// start-up steps: EXPT.CNF, colours, function keys, cell size and graphics
+// mode, reportVisited.
+void startUp(Doeview& st);
 
 }  // namespace doeview
