@@ -9,5 +9,10 @@ if [ ! -f "$work/SP.DAT" ]; then
   mkdir -p "$work"
   cp -r demo/. "$work/"
 fi
+# A demo directory made before the experiments came gets them now.
+if ! compgen -G "$work/*.[Ee][Xx][Pp]" >/dev/null; then
+  cp demo/*.EXP "$work/"
+fi
+[ -f "$work/EXPT.CNF" ] || cp demo/EXPT.CNF "$work/"
 cd "$work"
 exec "$root/build/package/PKGMENU"

@@ -1,0 +1,53 @@
+// Experiment files: the plain-text description of an experiment (header
+// texts, factors, design type, trial layout and responses) that the
+// experiment program reads and checks before it hands the experiment to the
+// report program. The format is described in README.md, "Experiment files".
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace anova {
+
+inline constexpr int maxFactors = 21;
+inline constexpr int maxTrials = 99;
+inline constexpr int maxReplications = 4;
+// Every text of the experiment together, as the block's 16-bit text
+// offsets allow.
+inline constexpr std::size_t maxTextCharacters = 65535;
+
+struct Factor {
+  std::string name;
+  int levels = 0;                   // 2 to 4
+  std::vector<std::string> setups;  // one per level
+  int line = 0;
+};
+
+struct Trial {
+  std::string layout;                  // one level digit per factor
+  std::vector<std::string> responses;  // as written, one per replication
+  int line = 0;
+};
+
+struct ExperimentFile {
+  // Header texts by their number in the block's headerTexts (1, k), k = 3
+  // (experiment ID) to 11 (special instructions); 0 to 2 are not used.
+  std::array<std::string, 12> headers{};
+  int designType = 0;
+  int replications = 0;
+  std::vector<Factor> factors;
+  std::vector<Trial> trials;
+};
+
+// Reads and checks an experiment file's text. On the first thing wrong,
+// `problem` names the file, the line and the field and says what is wrong
+// ("L8-SEVEN.EXP line 14: trial 3, factor 5: level 3 but the factor has 2
+// levels"), and nothing is returned. Texts in UTF-8 are converted to code
+// page 437; a file that is not valid UTF-8 is taken as code page 437.
+std::optional<ExperimentFile> parseExperimentFile(std::string_view fileName, std::string_view text,
+                                                  std::string& problem);
+
+}  // namespace anova

@@ -1,0 +1,25 @@
+// The frame of the experiment program's screens, and the screen that says
+// why an experiment cannot be handed over.
+#pragma once
+
+#include <string_view>
+
+#include "standins/anova/state.h"
+
+namespace anova {
+
+// Colours of the text screens.
+inline constexpr int normalFg = 15, normalBg = 9;  // text
+inline constexpr int frameFg = 10, frameBg = 0;    // frame and row 25
+inline constexpr int titleFg = 15, titleBg = 0;    // title bar texts, the chosen entry
+
+// Clears the screen and draws the frame with the program's title bar; the
+// colours are left at those of ordinary text.
+void drawFrame(rt::Runtime& rt);
+// Writes text from (row, column) in lines of at most `width` characters,
+// broken at blanks; returns the row after the last line.
+int printWrapped(rt::Runtime& rt, int row, int column, int width, std::string_view text);
+// Shows the problem and waits for a key.
+void showProblem(Anova& st, std::string_view problem);
+
+}  // namespace anova

@@ -1,0 +1,130 @@
+// The block built from an experiment file, and the demo experiments.
+#include "standins/anova/block_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "fixture.h"
+
+namespace {
+
+using doeview::ExperimentBlock;
+
+ExperimentBlock blockOf(const std::string& name, const std::string& text) {
+  std::string problem;
+  auto x = anova::parseExperimentFile(name, text, problem);
+  EXPECT_TRUE(x) << problem;
+  return x ? anova::buildBlock(*x) : ExperimentBlock{};
+}
+
+TEST(BlockBuilder, TheSmallExperimentFieldByField) {
+  const std::string text = "SET UP BY: ANNE\nUNITS: MM\nSPECIAL INSTRUCTIONS: NONE\n" + anova::testing::smallExperiment;
+  ExperimentBlock b = blockOf("T.EXP", text);
+  EXPECT_EQ(b.factorCount, 2.0f);
+  EXPECT_EQ(b.designType, 1.0f);
+  EXPECT_EQ(b.factorText(1, 1), "2");
+  EXPECT_EQ(b.factorText(2, 1), "A");
+  EXPECT_EQ(b.factorText(3, 1), "LOW");
+  EXPECT_EQ(b.factorText(4, 1), "HIGH");
+  EXPECT_EQ(b.factorText(5, 1), "");
+  EXPECT_EQ(b.factorText(1, 2), "3");
+  EXPECT_EQ(b.factorText(5, 2), "Z");
+  EXPECT_EQ(b.factorText(2, 3), "");
+  EXPECT_EQ(b.trialCount, 4.0f);
+  EXPECT_EQ(b.trialLayout[1], "11");
+  EXPECT_EQ(b.trialLayout[3], "23");
+  EXPECT_EQ(b.trialLayout[5], "");
+  EXPECT_EQ(b.replicationCount, 2.0f);
+  EXPECT_EQ(b.response(1, 1), "1.5");
+  EXPECT_EQ(b.response(3, 2), "-6");
+  EXPECT_EQ(b.response(4, 2), "8");
+  EXPECT_EQ(b.response(4, 3), "");
+  EXPECT_EQ(b.header(3), "T-1");
+  EXPECT_EQ(b.header(5), "ANNE");
+  EXPECT_EQ(b.header(8), "MM");
+  EXPECT_EQ(b.header(11), "NONE");
+  EXPECT_EQ(b.header(4), "");
+  EXPECT_EQ(b.layoutRecalc, 1.0f);
+  EXPECT_EQ(b.responseRecalc, 1.0f);
+  EXPECT_EQ(b.reportVisited, 0.0f);
+  EXPECT_EQ(b.charWidth, 9);
+  EXPECT_EQ(b.charHeight, 14);
+  EXPECT_EQ(doeview::checkBlock(b), "");
+
+  // In the file: factorCount 2.0 is 0x40000000 little-endian at offset 0,
+  // the recalculation flags 1.0 (0x3F800000) at 1024 and 1432, and every
+  // text decodes back.
+  std::string bytes = doeview::encodeBlock(b);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\0\0\0\x40", 4));
+  EXPECT_EQ(bytes.substr(1024, 4), std::string("\0\0\x80\x3f", 4));
+  EXPECT_EQ(bytes.substr(1432, 4), std::string("\0\0\x80\x3f", 4));
+  std::string problem;
+  auto back = doeview::decodeBlock(bytes, problem);
+  ASSERT_TRUE(back) << problem;
+  EXPECT_EQ(back->factorTable, b.factorTable);
+  EXPECT_EQ(back->trialLayout, b.trialLayout);
+  EXPECT_EQ(back->responses, b.responses);
+  EXPECT_EQ(back->headerTexts, b.headerTexts);
+}
+
+std::string demoFile(const std::string& name) {
+  std::ifstream in(std::filesystem::path(QC_SOURCE_DIR) / "demo" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Demo {
+  const char* name;
+  float designType;
+  float factors;
+  float trials;
+  float replications;
+  const char* levels;  // of each factor
+};
+
+TEST(BlockBuilder, EveryDemoExperimentIsFitForTheReports) {
+  const Demo demos[] = {
+      {"L8-SEVEN.EXP", 1, 7, 8, 2, "2222222"}, {"FULL-2X2X2.EXP", 2, 3, 8, 2, "222"},
+      {"L9-FOUR.EXP", 1, 4, 9, 2, "3333"},     {"IDLE-COL.EXP", 4, 4, 8, 2, "3222"},
+      {"L8-NOISE.EXP", 1, 4, 8, 4, "2222"},
+  };
+  for (const Demo& d : demos) {
+    SCOPED_TRACE(d.name);
+    ExperimentBlock b = blockOf(d.name, demoFile(d.name));
+    EXPECT_EQ(doeview::checkBlock(b), "");
+    EXPECT_EQ(b.designType, d.designType);
+    EXPECT_EQ(b.factorCount, d.factors);
+    EXPECT_EQ(b.trialCount, d.trials);
+    EXPECT_EQ(b.replicationCount, d.replications);
+    EXPECT_FALSE(b.header(doeview::headerText::experimentId).empty());
+    for (int f = 1; f <= static_cast<int>(d.factors); ++f)
+      EXPECT_EQ(b.factorText(1, f), std::string(1, d.levels[f - 1])) << f;
+    // Criterion 3 needs some spread in every trial.
+    for (int t = 1; t <= static_cast<int>(d.trials); ++t) {
+      std::set<std::string> values;
+      for (int r = 1; r <= static_cast<int>(d.replications); ++r) values.insert(b.response(t, r));
+      EXPECT_EQ(values.size(), static_cast<std::size_t>(d.replications)) << "trial " << t;
+    }
+  }
+}
+
+TEST(BlockBuilder, TheDemoArraysAreTheStandardOnes) {
+  const char* l8[] = {"1111111", "1112222", "1221122", "1222211", "2121212", "2122121", "2211221", "2212112"};
+  ExperimentBlock seven = blockOf("L8-SEVEN.EXP", demoFile("L8-SEVEN.EXP"));
+  for (int t = 1; t <= 8; ++t) EXPECT_EQ(seven.trialLayout[static_cast<std::size_t>(t)], l8[t - 1]);
+  const char* l9[] = {"1111", "1222", "1333", "2123", "2231", "2312", "3132", "3213", "3321"};
+  ExperimentBlock nine = blockOf("L9-FOUR.EXP", demoFile("L9-FOUR.EXP"));
+  for (int t = 1; t <= 9; ++t) EXPECT_EQ(nine.trialLayout[static_cast<std::size_t>(t)], l9[t - 1]);
+  // The idle-column factor: levels 1 and 2 in the first half, 2 and 3 in
+  // the second, so level 2 is in 4 of 8 trials, not a third of them.
+  ExperimentBlock idle = blockOf("IDLE-COL.EXP", demoFile("IDLE-COL.EXP"));
+  std::string first;
+  for (int t = 1; t <= 8; ++t) first += idle.trialLayout[static_cast<std::size_t>(t)][0];
+  EXPECT_EQ(first, "11222233");
+}
+
+}  // namespace
