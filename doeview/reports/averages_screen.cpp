@@ -6,7 +6,6 @@
 #include "doeview/reports/averages_report.h"
 #include "doeview/reports/report_common.h"
 #include "doeview/shell/frame.h"
-#include "doeview/shell/input.h"
 #include "runtime/format.h"
 
 namespace doeview {
@@ -34,27 +33,9 @@ int drawAveragesPage(Doeview& st, int page) {
 }  // namespace
 
 void runTableOfAverages(Doeview& st) {
-  int page = 1;
-  for (;;) {
-    st.rt.location = reportLocation::tableOfAverages;
-    const int last = drawAveragesPage(st, page);
-    for (;;) {
-      const rt::Key key = waitKey(st);
-      if (key == rt::keys::esc) return;
-      if (key == rt::keys::pgUp && page > 1) {
-        --page;
-        break;
-      }
-      if (key == rt::keys::pgDn && last < reportFactorCount(st)) {
-        ++page;
-        break;
-      }
-      if (key == rt::keys::f10) {
-        printTableOfAverages(st);
-        st.rt.location = reportLocation::tableOfAverages;
-      }
-    }
-  }
+  runFactorPages(
+      st, reportLocation::tableOfAverages, [&](int page) { return drawAveragesPage(st, page); },
+      [&] { printTableOfAverages(st); });
 }
 
 }  // namespace doeview

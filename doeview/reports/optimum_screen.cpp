@@ -6,7 +6,6 @@
 #include "doeview/reports/optimum_report.h"
 #include "doeview/reports/report_common.h"
 #include "doeview/shell/frame.h"
-#include "doeview/shell/input.h"
 #include "runtime/format.h"
 
 namespace doeview {
@@ -46,27 +45,9 @@ int drawOptimumPage(Doeview& st, int page) {
 }  // namespace
 
 void runOptimalCombination(Doeview& st) {
-  int page = 1;
-  for (;;) {
-    st.rt.location = reportLocation::optimalCombination;
-    const int last = drawOptimumPage(st, page);
-    for (;;) {
-      const rt::Key key = waitKey(st);
-      if (key == rt::keys::esc) return;
-      if (key == rt::keys::pgUp && page > 1) {
-        --page;
-        break;
-      }
-      if (key == rt::keys::pgDn && last < reportFactorCount(st)) {
-        ++page;
-        break;
-      }
-      if (key == rt::keys::f10) {
-        printOptimalCombination(st);
-        st.rt.location = reportLocation::optimalCombination;
-      }
-    }
-  }
+  runFactorPages(
+      st, reportLocation::optimalCombination, [&](int page) { return drawOptimumPage(st, page); },
+      [&] { printOptimalCombination(st); });
 }
 
 }  // namespace doeview

@@ -15,7 +15,6 @@
 #include "doeview/analysis/nice_scale.h"
 #include "doeview/reports/plot_report.h"
 #include "doeview/reports/report_common.h"
-#include "doeview/shell/input.h"
 #include "runtime/cp437.h"
 #include "runtime/format.h"
 #include "runtime/graphics.h"
@@ -142,33 +141,12 @@ void drawPlotPanel(Doeview& st) {
 void runResponsePlots(Doeview& st) {
   rt::Runtime& rt = st.rt;
   rt.location = reportLocation::responsePlots;
-  int page = 1;
   const Scale scale = plotScale(st);
   rt::showCursor(rt, false);
   if (st.graphicsMode == 2 || st.graphicsMode == 3) rt::screenMode(rt, st.graphicsMode);
-  for (bool leaving = false; !leaving;) {
-    rt.location = reportLocation::responsePlots;
-    const int last = drawPlotPage(st, scale, page);
-    for (;;) {
-      const rt::Key key = waitKey(st);
-      if (key == rt::keys::esc) {
-        leaving = true;
-        break;
-      }
-      if (key == rt::keys::pgUp && page > 1) {
-        --page;
-        break;
-      }
-      if (key == rt::keys::pgDn && last < reportFactorCount(st)) {
-        ++page;
-        break;
-      }
-      if (key == rt::keys::f10) {
-        printResponsePlots(st);
-        rt.location = reportLocation::responsePlots;
-      }
-    }
-  }
+  runFactorPages(
+      st, reportLocation::responsePlots, [&](int page) { return drawPlotPage(st, scale, page); },
+      [&] { printResponsePlots(st); });
   rt::screenMode(rt, 0);
   rt::showCursor(rt, false);
 }
