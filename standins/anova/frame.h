@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "standins/anova/state.h"
+#include "standins/common/standin_frame.h"
 
 namespace anova {
 
-// Colours of the text screens.
-inline constexpr int normalFg = 15, normalBg = 9;  // text
-inline constexpr int frameFg = 10, frameBg = 0;    // frame and row 25
-inline constexpr int titleFg = 15, titleBg = 0;    // title bar texts, the chosen entry
+using standins::frameBg;
+using standins::frameFg;
+using standins::normalBg;
+using standins::normalFg;
+using standins::titleBg;
+using standins::titleFg;
 
 // Clears the screen and draws the frame with the program's title bar; the
 // colours are left at those of ordinary text.

@@ -4,42 +4,16 @@
 
 #include "runtime/cp437.h"
 #include "runtime/screen.h"
+#include "standins/common/standin_frame.h"
 
 namespace pkgmenu {
-namespace {
-
-constexpr int normalFg = 15, normalBg = 9;  // text
-constexpr int frameFg = 10, frameBg = 0;    // frame and row 25
-constexpr int titleFg = 15, titleBg = 0;    // title bar texts
-
-void horizontal(rt::Runtime& rt, int row, int left, int right) {
-  rt::locate(rt, row, 1);
-  rt::print(rt, rt::chr(left) + std::string(78, static_cast<char>(205)) + rt::chr(right));
-}
-
-}  // namespace
+using standins::frameBg;
+using standins::frameFg;
+using standins::normalBg;
+using standins::normalFg;
 
 void drawMenu(rt::Runtime& rt) {
-  rt::color(rt, normalFg, normalBg);
-  rt::cls(rt);
-  rt::color(rt, frameFg, frameBg);
-  rt::locate(rt, 25, 1);
-  rt::spaces(rt, 80);
-  horizontal(rt, 1, 201, 187);
-  horizontal(rt, 3, 204, 185);
-  horizontal(rt, 24, 200, 188);
-  for (int row = 2; row <= 23; ++row) {
-    if (row == 3) continue;
-    rt::locate(rt, row, 1);
-    rt::print(rt, rt::chr(186));
-    rt::locate(rt, row, 80);
-    rt::print(rt, rt::chr(186));
-  }
-  rt::locate(rt, 2, 2);
-  rt::spaces(rt, 78);
-  rt::color(rt, titleFg, titleBg);
-  rt::locate(rt, 2, 9);
-  rt::print(rt, "QUALITY CONTROL PACKAGE                              MAIN MENU");
+  standins::drawStandinFrame(rt, "QUALITY CONTROL PACKAGE                              MAIN MENU");
 
   rt::color(rt, normalFg, normalBg);
   rt::locate(rt, 6, 9);

@@ -20,6 +20,7 @@
 #include "runtime/cp437.h"
 #include "runtime/headless.h"
 #include "runtime/runtime.h"
+#include "support/key_script_runner.h"
 
 namespace doeview::testing {
 
@@ -37,7 +38,7 @@ inline std::string crlf(const std::string& line = {}) { return line + "\r\n"; }
 
 inline const std::array<const char*, 5> factorNames{"TEMPERATURE", "PRESSURE", "TIME", "SPEED", "CATALYST"};
 
-class ReportsTest : public ::testing::Test {
+class ReportsTest : public ::testing::Test, public qc::testing::KeyScriptRunner {
  protected:
   std::filesystem::path work;
   rt::Runtime rt;
@@ -106,16 +107,7 @@ class ReportsTest : public ::testing::Test {
     std::ofstream(work / "F-TABLE", std::ios::binary) << bytes;
   }
 
-  rt::RunOutcome run(std::string_view script, const std::function<void()>& body) {
-    scriptState = rt::useHeadlessConsole(rt, script);
-    return rt::runHeadless(rt, body);
-  }
-  std::shared_ptr<rt::HeadlessState> scriptState;
-  std::size_t keysLeft() const {
-    std::size_t n = scriptState->waiting.size();
-    for (std::size_t g = scriptState->nextGroup; g < scriptState->script.size(); ++g) n += scriptState->script[g].size();
-    return n;
-  }
+  rt::RunOutcome run(std::string_view script, const std::function<void()>& body) { return runScript(rt, script, body); }
 
   // Screen text of row r from column c, `width` cells, as UTF-8.
   std::string text(int r, int c = 1, int width = -1) const { return rt::utf8FromCp437(rt.screen.text(r, c, width)); }

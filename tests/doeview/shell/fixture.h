@@ -22,6 +22,7 @@
 #include "runtime/cp437.h"
 #include "runtime/headless.h"
 #include "runtime/runtime.h"
+#include "support/key_script_runner.h"
 
 namespace doeview::testing {
 
@@ -91,7 +92,7 @@ inline std::string int16Bytes(int v) {
   return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
 }
 
-class DoeviewTest : public ::testing::Test {
+class DoeviewTest : public ::testing::Test, public qc::testing::KeyScriptRunner {
  protected:
   std::filesystem::path work;  // the current directory while the test runs
   std::filesystem::path bin;   // the program directory, where anova is looked for
@@ -146,24 +147,7 @@ class DoeviewTest : public ::testing::Test {
     return bytes;
   }
 
-  rt::RunOutcome run(std::string_view script, const std::function<void()>& body) {
-    scriptState = rt::useHeadlessConsole(rt, script);
-    applyKeyHooks();
-    return rt::runHeadless(rt, body);
-  }
-  std::shared_ptr<rt::HeadlessState> scriptState;
-  std::size_t keysLeft() const {
-    if (!scriptState) return 0;
-    std::size_t n = scriptState->waiting.size();
-    for (std::size_t g = scriptState->nextGroup; g < scriptState->script.size(); ++g) n += scriptState->script[g].size();
-    return n;
-  }
-
-  // Runs `action` just before the program takes the `occurrence`-th `key`
-  // of the next run (the screen then shows what the user saw on pressing it).
-  void whenKeyTaken(const rt::Key& key, std::function<void()> action, int occurrence = 1) {
-    keyHooks.push_back({key, occurrence, std::move(action)});
-  }
+  rt::RunOutcome run(std::string_view script, const std::function<void()>& body) { return runScript(rt, script, body); }
 
   std::string row(int r, int c = 1, int width = -1) const { return rt::utf8FromCp437(rt.screen.text(r, c, width)); }
   std::string trimmedRow(int r) const {
@@ -178,32 +162,6 @@ class DoeviewTest : public ::testing::Test {
     return s;
   }
 
- private:
-  struct KeyHook {
-    rt::Key key;
-    int occurrence;
-    std::function<void()> action;
-  };
-  std::vector<KeyHook> keyHooks;
-
-  void applyKeyHooks() {
-    if (keyHooks.empty()) return;
-    auto hooks = std::make_shared<std::vector<KeyHook>>(std::move(keyHooks));
-    keyHooks.clear();
-    auto seen = std::make_shared<std::vector<int>>(hooks->size(), 0);
-    auto take = rt.console.takeKey;
-    auto state = scriptState;
-    rt.console.takeKey = [hooks, seen, take, state](rt::Runtime& r) {
-      if (!state->waiting.empty()) {
-        const rt::Key next = state->waiting.front();
-        for (std::size_t i = 0; i < hooks->size(); ++i) {
-          KeyHook& h = (*hooks)[i];
-          if (h.key == next && ++(*seen)[i] == h.occurrence) h.action();
-        }
-      }
-      return take(r);
-    };
-  }
 };
 
 }  // namespace doeview::testing
