@@ -204,6 +204,44 @@ TEST(Calculation, SoftDrinkBottlingExample) {
   EXPECT_NEAR(errorContribution(r), 4.4932, 0.0005);
 }
 
+// An eight-run orthogonal array: D. C. Montgomery, Design and Analysis of
+// Experiments, 5th edition (Wiley, 2001), Example 8.1, the 2^(4-1) half
+// fraction (D = ABC) of the pilot-plant filtration rate experiment, runs
+// (1) 45, ad 100, bd 45, ab 65, cd 75, ac 60, bc 80, abcd 96. The book's
+// effect estimates: A 19.00, B 1.50, C 14.00, D 16.50, AB + CD -1.00,
+// AC + BD -18.50, AD + BC 19.00. With the seven columns of the array as
+// factors, each sum of squares is N / 4 times the squared effect (2 e^2) and
+// the array leaves no error; pooling the two smallest columns (B and AB)
+// gives an error of 6.5 on 2 degrees of freedom.
+TEST(Calculation, FiltrationRateHalfFraction) {
+  //                 A  B  C  D  AB AC AD
+  ExperimentBlock b = makeBlock({2, 2, 2, 2, 2, 2, 2},
+                                {"1111222", "2112112", "1212121", "2211211", "1122211", "2121121", "1221112",
+                                 "2222222"},
+                                {{45}, {100}, {45}, {65}, {75}, {60}, {80}, {96}}, 1);
+  AnalysisResults r;
+  const FTable table = fixture::generatedFTable();
+  ASSERT_EQ(runCalculation(b, 1, table, r), "");
+  const double effect[] = {0, 19.00, 1.50, 14.00, 16.50, -1.00, -18.50, 19.00};
+  for (std::size_t i = 1; i <= 7; ++i) {
+    EXPECT_NEAR(r.itemSS[i], 2 * effect[i] * effect[i], 0.001) << i;
+    EXPECT_NEAR(r.levelAverage[i][2] - r.levelAverage[i][1], effect[i], 0.0001) << i;
+  }
+  EXPECT_NEAR(r.totalSS, 3071.5, 0.001);
+  EXPECT_FLOAT_EQ(r.errorDF, 0);
+  EXPECT_FALSE(fValuesComputable(r));
+
+  r.poolFlags = "0100100";
+  applyPooling(b, table, r);
+  EXPECT_NEAR(r.errorSS, 6.5, 0.001);
+  EXPECT_FLOAT_EQ(r.errorDF, 2);
+  EXPECT_NEAR(r.itemF[1], 722 / 3.25, 0.01);
+  EXPECT_NEAR(r.itemF[6], 684.5 / 3.25, 0.01);
+  // F(0.01; 1, 2) = 98.50 and F(0.001; 1, 2) = 998.5: A, C, D, AC and AD
+  // are significant at 1 %.
+  for (std::size_t i : {1, 3, 4, 6, 7}) EXPECT_EQ(r.itemSignificance[i], 4) << i;
+}
+
 TEST(Calculation, FailuresNameTheCauseAndLeaveNoResults) {
   ExperimentBlock good = makeBlock({2, 2}, full2x2, {{10, 12}, {15, 14}, {20, 23}, {30, 26}}, 2);
   struct Case {
