@@ -41,6 +41,10 @@ void anovaCalculation(benchmark::State& state) {
   const int criterion = static_cast<int>(state.range(0));
   const doeview::ExperimentBlock b = largestBlock(21, 99, 1);
   const doeview::FTable table = syntheticTable();
+  if (doeview::AnalysisResults check; !doeview::runCalculation(b, criterion, table, check).empty()) {
+    state.SkipWithError("the benchmark's experiment cannot be analysed");
+    return;
+  }
   for (auto _ : state) {
     doeview::AnalysisResults results;
     benchmark::DoNotOptimize(doeview::runCalculation(b, criterion, table, results));
@@ -52,6 +56,10 @@ BENCHMARK(anovaCalculation)->Arg(1)->Arg(3);
 void anovaWithInteractions(benchmark::State& state) {
   const doeview::ExperimentBlock b = largestBlock(5, 96, 2);
   const doeview::FTable table = syntheticTable();
+  if (doeview::AnalysisResults check; !doeview::runCalculation(b, 1, table, check).empty()) {
+    state.SkipWithError("the benchmark's experiment cannot be analysed");
+    return;
+  }
   for (auto _ : state) {
     doeview::AnalysisResults results;
     benchmark::DoNotOptimize(doeview::runCalculation(b, 1, table, results));
