@@ -1,27 +1,9 @@
 #include "doeview/shell/f_table_file.h"
 
-#include <bit>
-#include <cstdint>
-
 #include "doeview/shell/locations.h"
 #include "runtime/files.h"
 
 namespace doeview {
-
-namespace {
-
-// 16 little-endian single-precision reals.
-std::array<float, 16> decodeRecord(const std::string& bytes) {
-  std::array<float, 16> values{};
-  for (std::size_t n = 0; n < values.size(); ++n) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 4; i-- > 0;) v = (v << 8) | static_cast<std::uint8_t>(bytes[4 * n + i]);
-    values[n] = std::bit_cast<float>(v);
-  }
-  return values;
-}
-
-}  // namespace
 
 std::string findFTable(const rt::Runtime& rt) {
   if (rt::fileExists(fTableFileName)) return fTableFileName;
@@ -35,7 +17,7 @@ std::string findFTable(const rt::Runtime& rt) {
 void loadFTable(Doeview& st) {
   rt::Runtime& rt = st.rt;
   FTable table;
-  table.records.assign(static_cast<std::size_t>(fTableRecords), std::nullopt);
+  table.records.assign(static_cast<std::size_t>(fTableRecords), std::nullopt);  // none read yet
   const std::string name = findFTable(rt);
   if (name.empty()) {
     table.problem = std::string(fTableFileName) + " NOT FOUND: SIGNIFICANCE LEVELS CANNOT BE SHOWN";
@@ -47,11 +29,9 @@ void loadFTable(Doeview& st) {
   rt::openRecordFile(rt, fTableHandle, name, fTableRecordLength);
   const long length = rt::fileLength(rt, fTableHandle);
   const long whole = length / fTableRecordLength;
-  for (long r = 1; r <= fTableRecords && r <= whole; ++r) {
-    std::string bytes = rt::readRecord(rt, fTableHandle, r);
-    if (bytes.size() < static_cast<std::size_t>(fTableRecordLength)) break;
-    table.records[static_cast<std::size_t>(r - 1)] = decodeRecord(bytes);
-  }
+  std::string bytes;
+  for (long r = 1; r <= fTableRecords && r <= whole; ++r) bytes += rt::readRecord(rt, fTableHandle, r);
+  table = decodeFTable(bytes);
   rt::closeFile(rt, fTableHandle);
   rt.location = outerLocation;
   if (whole < fTableRecords)
