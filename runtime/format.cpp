@@ -382,4 +382,27 @@ std::string formatUsing(std::string_view tmpl, const std::vector<Item>& items) {
   return out;
 }
 
+std::vector<std::string> wrapWords(std::string_view text, int width, int lines) {
+  std::vector<std::string> out;
+  const auto w = static_cast<std::size_t>(width);
+  std::size_t i = 0;
+  while (static_cast<int>(out.size()) < lines) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size()) break;
+    std::size_t rest = text.size() - i;
+    if (rest <= w) {
+      out.emplace_back(text.substr(i));
+      break;
+    }
+    // Break at the last blank that keeps the line within the width.
+    std::size_t cut = text.rfind(' ', i + w);
+    if (cut == std::string_view::npos || cut <= i) cut = i + w;
+    std::string_view piece = text.substr(i, cut - i);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    out.emplace_back(piece);
+    i = cut;
+  }
+  return out;
+}
+
 }  // namespace rt

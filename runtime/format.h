@@ -37,6 +37,11 @@ std::string numberItem(double value);
 // Real to integer, to nearest, halves to even.
 long roundHalfEven(double value);
 
+// The text broken into lines of at most `width` characters at blanks (a
+// word longer than a line is cut, blanks around the lines dropped), at most
+// `maxLines` lines; what does not fit is dropped.
+std::vector<std::string> wrapWords(std::string_view text, int width, int maxLines);
+
 // Formats the items through the template (see format.cpp for the rules).
 std::string formatUsing(std::string_view tmpl, const std::vector<Item>& items);
 inline std::string formatUsing(std::string_view tmpl, std::initializer_list<Item> items) {

@@ -59,6 +59,11 @@ void print(Runtime& rt, std::string_view text);
 // screen scrolls up one row.
 void newline(Runtime& rt);
 inline void printLine(Runtime& rt, std::string_view text) { print(rt, text); newline(rt); }
+// Writes text from (row, column).
+inline void printAt(Runtime& rt, int row, int column, std::string_view text) {
+  locate(rt, row, column);
+  print(rt, text);
+}
 // Writes a number with a leading blank or "-" and one trailing blank.
 void printNumber(Runtime& rt, double value);
 // Moves to column n (to the next row when the cursor is past it).

@@ -35,13 +35,8 @@ void enterChartGraphics(Defchart& st) {
   rt::screenMode(st.rt, st.config.displayType == "C" ? 2 : 3);
 }
 
-void textAt(Defchart& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
-
 void lineAt(Defchart& st, int row, int column, std::string_view text) {
-  textAt(st, row, column, text);
+  rt::printAt(st.rt, row, column, text);
   rt::newline(st.rt);
 }
 

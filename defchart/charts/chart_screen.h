@@ -29,8 +29,6 @@ class ChartErrorScope {
 // Clears the screen, closes all files, sets graphicsActive and selects mode
 // 2 for display type "C", mode 3 otherwise.
 void enterChartGraphics(Defchart& st);
-// Writes text at (row, column), staying on the line.
-void textAt(Defchart& st, int row, int column, std::string_view text);
 // Writes text at (row, column) and ends the line.
 void lineAt(Defchart& st, int row, int column, std::string_view text);
 // The report heading on row 1, centred on `centre` columns (its column is

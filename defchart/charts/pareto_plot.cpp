@@ -81,25 +81,25 @@ void drawBars(Defchart& st, const ParetoResult& r, const BarArea& a) {
 // the totals line.
 void drawTable(Defchart& st, const ParetoResult& r, const std::string& title, int lastRow,
                const std::array<std::string, 81>& names) {
-  textAt(st, 8, 1, rt::formatUsing("& TYPE", {title}));
-  textAt(st, 7, 36, rt::formatUsing("&S", {title}));
-  textAt(st, 8, 38, inPercent(r) ? "#       %" : "#      PPM");
+  rt::printAt(st.rt, 8, 1, rt::formatUsing("& TYPE", {title}));
+  rt::printAt(st.rt, 7, 36, rt::formatUsing("&S", {title}));
+  rt::printAt(st.rt, 8, 38, inPercent(r) ? "#       %" : "#      PPM");
   const char* row = inPercent(r) ? "\\                            \\#######      ##.##"
                                  : "\\                            \\#######    ####,###";
   for (int k = 1; k <= r.shown; ++k) {
     const auto c = static_cast<std::size_t>(r.order[static_cast<std::size_t>(k)]);
-    textAt(st, firstBarRow + k - 1, 1, rt::formatUsing(row, {names[c], r.total[c], paretoShare(r, r.total[c])}));
+    rt::printAt(st.rt, firstBarRow + k - 1, 1, rt::formatUsing(row, {names[c], r.total[c], paretoShare(r, r.total[c])}));
   }
-  textAt(st, lastRow + 2, 1, rt::formatUsing("TOTAL SAMPLED: ##,###,###", {r.totalSampled}));
+  rt::printAt(st.rt, lastRow + 2, 1, rt::formatUsing("TOTAL SAMPLED: ##,###,###", {r.totalSampled}));
   switch (r.reportType) {
     case 2:
-      textAt(st, lastRow + 2, 31, rt::formatUsing("             ##.##", {paretoShare(r, r.sumOfTotals)}));
+      rt::printAt(st.rt, lastRow + 2, 31, rt::formatUsing("             ##.##", {paretoShare(r, r.sumOfTotals)}));
       break;
     case 4:
-      textAt(st, lastRow + 2, 31, rt::formatUsing("           ####,###", {paretoShare(r, r.sumOfTotals)}));
+      rt::printAt(st.rt, lastRow + 2, 31, rt::formatUsing("           ####,###", {paretoShare(r, r.sumOfTotals)}));
       break;
     default:
-      textAt(st, lastRow + 2, 31, rt::formatUsing("#######", {r.base}));
+      rt::printAt(st.rt, lastRow + 2, 31, rt::formatUsing("#######", {r.base}));
       break;
   }
 }
@@ -110,37 +110,37 @@ void drawHeader(Defchart& st, const ChartRequest& request, const SampleSeries& s
   const auto& part = st.partDetail;
   const bool allSamples = rt::val(e[10]) > 0;
   writeReportHeading(st, 66, 65);
-  textAt(st, 1, 65, "DATE: " + rt::today(st.rt));
-  textAt(st, 2, 2, "PART NUMBER: " + part[1]);
-  textAt(st, 2, 45, "DESCRIPTION: " + part[2]);
-  textAt(st, 3, 2, part[3] + ": " + part[4]);
+  rt::printAt(st.rt, 1, 65, "DATE: " + rt::today(st.rt));
+  rt::printAt(st.rt, 2, 2, "PART NUMBER: " + part[1]);
+  rt::printAt(st.rt, 2, 45, "DESCRIPTION: " + part[2]);
+  rt::printAt(st.rt, 3, 2, part[3] + ": " + part[4]);
   const auto last = static_cast<std::size_t>(allSamples ? 2 : series.n);
-  textAt(st, 3, 45, series.date[1] + " TO " + series.date[last]);
-  textAt(st, 4, 2, part[5] + ": " + part[6]);
-  textAt(st, 4, 45, allSamples ? "SAMPLE  1 TO " + e[10] : "SAMPLE " + e[4] + " TO " + e[5]);
-  textAt(st, 5, 2, part[7] + ": " + part[8]);
-  textAt(st, 5, 45, "STUDY NO.: " + e[6]);
-  textAt(st, 6, 2, part[9]);
+  rt::printAt(st.rt, 3, 45, series.date[1] + " TO " + series.date[last]);
+  rt::printAt(st.rt, 4, 2, part[5] + ": " + part[6]);
+  rt::printAt(st.rt, 4, 45, allSamples ? "SAMPLE  1 TO " + e[10] : "SAMPLE " + e[4] + " TO " + e[5]);
+  rt::printAt(st.rt, 5, 2, part[7] + ": " + part[8]);
+  rt::printAt(st.rt, 5, 45, "STUDY NO.: " + e[6]);
+  rt::printAt(st.rt, 6, 2, part[9]);
 }
 
 void drawPareto(Defchart& st, const ChartRequest& request, const SampleSeries& series, const ParetoResult& r,
                 const std::array<std::string, 81>& names) {
   const BarArea a = barArea(st, r);
   const std::string& title = request.entry[1];
-  textAt(st, 8, 60, "PARETO ANALYSIS");
-  textAt(st, a.lastRow, 77, inPercent(r) ? "(%)" : "PPM");
+  rt::printAt(st.rt, 8, 60, "PARETO ANALYSIS");
+  rt::printAt(st.rt, a.lastRow, 77, inPercent(r) ? "(%)" : "PPM");
   switch (r.reportType) {
     case 1:
-      textAt(st, a.lastRow + 2, 52, rt::formatUsing(" % OF TOTAL &S", {title}));
+      rt::printAt(st.rt, a.lastRow + 2, 52, rt::formatUsing(" % OF TOTAL &S", {title}));
       break;
     case 2:
-      textAt(st, a.lastRow + 2, 52, "  % OF TOTAL SAMPLED");
+      rt::printAt(st.rt, a.lastRow + 2, 52, "  % OF TOTAL SAMPLED");
       break;
     case 3:
-      textAt(st, a.lastRow + 2, 52, rt::formatUsing("PPM OF TOTAL &S", {title}));
+      rt::printAt(st.rt, a.lastRow + 2, 52, rt::formatUsing("PPM OF TOTAL &S", {title}));
       break;
     default:
-      textAt(st, a.lastRow + 2, 52, "  PPM OF TOTAL SAMPLED");
+      rt::printAt(st.rt, a.lastRow + 2, 52, "  PPM OF TOTAL SAMPLED");
       break;
   }
   drawBars(st, r, a);

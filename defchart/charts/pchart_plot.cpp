@@ -116,7 +116,7 @@ void drawYScale(Defchart& st, const PlotFrame& f) {
   for (int t = 0; t <= 5; ++t) {
     const int yt = whole(real(f.y1) - real(f.h) * real(t) / 4.0f);
     rt::line(st.rt, f.x0 - 4, yt, f.x0 + 4, yt);
-    textAt(st, 16 - 2 * t, 1, rt::formatUsing("##.##", {f.top * real(t) / 4.0f * 100.0f}));
+    rt::printAt(st.rt, 16 - 2 * t, 1, rt::formatUsing("##.##", {f.top * real(t) / 4.0f * 100.0f}));
   }
 }
 
@@ -151,7 +151,7 @@ void drawPoints(Defchart& st, const PlotFrame& f, const PChartStats& stats, int 
 void dashedLevel(Defchart& st, const PlotFrame& f, float p, const std::string& label) {
   const int y = f.plotY(p);
   rt::line(st.rt, f.x0, y, f.x1, y, 1, rt::LineKind::Line, dashed);
-  textAt(st, f.rowOf(y), labelColumn, label);
+  rt::printAt(st.rt, f.rowOf(y), labelColumn, label);
 }
 
 void limitTick(Defchart& st, const PlotFrame& f, int i, float p) {
@@ -183,28 +183,28 @@ std::string percent(float fraction) { return rt::formatUsing("##.##", {fraction 
 void drawLegend(Defchart& st, const PChartStats& stats, const std::string& title, const std::string& blockText) {
   const int sel = stats.limitSelection;
   if (!individualSizes(sel)) {
-    textAt(st, 14, legendColumn, rt::formatUsing("AVERAGE SAMPLE SIZE=######", {stats.nbar}));
-    textAt(st, 15, legendColumn, rt::formatUsing("UCL=##.##", {stats.ucl * 100.0f}));
-    textAt(st, 15, secondLegendColumn, rt::formatUsing("LCL=##.##", {stats.lcl * 100.0f}));
-    textAt(st, 16, legendColumn, (sel == 1 ? "PB=" : "PB'=") + percent(stats.pbSpec));
-    textAt(st, 16, secondLegendColumn, rt::formatUsing("SIGMA=##.###", {stats.sigma * 100.0f}));
+    rt::printAt(st.rt, 14, legendColumn, rt::formatUsing("AVERAGE SAMPLE SIZE=######", {stats.nbar}));
+    rt::printAt(st.rt, 15, legendColumn, rt::formatUsing("UCL=##.##", {stats.ucl * 100.0f}));
+    rt::printAt(st.rt, 15, secondLegendColumn, rt::formatUsing("LCL=##.##", {stats.lcl * 100.0f}));
+    rt::printAt(st.rt, 16, legendColumn, (sel == 1 ? "PB=" : "PB'=") + percent(stats.pbSpec));
+    rt::printAt(st.rt, 16, secondLegendColumn, rt::formatUsing("SIGMA=##.###", {stats.sigma * 100.0f}));
   } else {
-    textAt(st, 16, legendColumn, (sel == 2 ? "PB=" : "P'=") + percent(stats.pbSpec));
+    rt::printAt(st.rt, 16, legendColumn, (sel == 2 ? "PB=" : "P'=") + percent(stats.pbSpec));
   }
-  textAt(st, 18, 49, sel <= 2 ? "* CONTROL LIMITS CALCULATED" : "* CONTROL LIMITS SPECIFIED");
-  textAt(st, 20, 49, "ANALYSIS BASED ON");
-  textAt(st, 21, 49, "NUMBER " + title);
+  rt::printAt(st.rt, 18, 49, sel <= 2 ? "* CONTROL LIMITS CALCULATED" : "* CONTROL LIMITS SPECIFIED");
+  rt::printAt(st.rt, 20, 49, "ANALYSIS BASED ON");
+  rt::printAt(st.rt, 21, 49, "NUMBER " + title);
   if (title == blockTitle) {
     rt::print(st.rt, ":");
-    textAt(st, 22, headerColumn, blockText);
+    rt::printAt(st.rt, 22, headerColumn, blockText);
   }
 }
 
 void drawPlot(Defchart& st, const PChartStats& stats, int n, const std::string& title, const std::string& blockText) {
   const PlotFrame f(st.cellWidth, st.cellHeight, n, stats.top);
-  textAt(st, 5, 2, "P(%)");
-  textAt(st, 5, 22, "P-CHART");
-  textAt(st, 6, 22, "-------");
+  rt::printAt(st.rt, 5, 2, "P(%)");
+  rt::printAt(st.rt, 5, 22, "P-CHART");
+  rt::printAt(st.rt, 6, 22, "-------");
   drawAxes(st, f);
   drawYScale(st, f);
   drawXScale(st, f);

@@ -25,21 +25,21 @@ constexpr int rowsPerPage = 10;
 
 void drawPageHead(Doeview& st) {
   drawFrame(st, screen::anovaResults);
-  textAt(st, 4, 66, "%      %");
-  textAt(st, 5, 3, "##  Source                 SS         d.f     MS         F     alpha  Contrib");
-  textAt(st, 6, 2, std::string(78, '-'));
+  rt::printAt(st.rt, 4, 66, "%      %");
+  rt::printAt(st.rt, 5, 3, "##  Source                 SS         d.f     MS         F     alpha  Contrib");
+  rt::printAt(st.rt, 6, 2, std::string(78, '-'));
 }
 
 void drawLegend(Doeview& st) {
-  textAt(st, 22, 5, "<PgDn> Show rest of results");
-  textAt(st, 22, 40, "<F1> Optimal");
-  textAt(st, 23, 5, "<Esc>  Exit");
-  textAt(st, 23, 40, "<F9> Pooling");
-  textAt(st, 23, 60, "<F10> Hardcopy");
+  rt::printAt(st.rt, 22, 5, "<PgDn> Show rest of results");
+  rt::printAt(st.rt, 22, 40, "<F1> Optimal");
+  rt::printAt(st.rt, 23, 5, "<Esc>  Exit");
+  rt::printAt(st.rt, 23, 40, "<F9> Pooling");
+  rt::printAt(st.rt, 23, 60, "<F10> Hardcopy");
 }
 
 void drawRow(Doeview& st, int screenRow, const TableRow& row) {
-  for (const PlacedText& piece : row) textAt(st, screenRow, piece.column, piece.text);
+  for (const PlacedText& piece : row) rt::printAt(st.rt, screenRow, piece.column, piece.text);
 }
 
 // At a page break only PgDn (or Esc) goes on.
@@ -78,7 +78,7 @@ void drawTable(Doeview& st) {
 
 void printTable(Doeview& st) {
   rt::cls(st.rt);
-  textAt(st, 13, 30, "Please Wait While Printing");
+  rt::printAt(st.rt, 13, 30, "Please Wait While Printing");
   printAnovaTable(st);
 }
 

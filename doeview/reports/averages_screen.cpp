@@ -7,6 +7,7 @@
 #include "doeview/reports/report_common.h"
 #include "doeview/shell/frame.h"
 #include "runtime/format.h"
+#include "runtime/screen.h"
 
 namespace doeview {
 
@@ -15,16 +16,16 @@ namespace {
 // Draws page `page` and returns the last factor it shows.
 int drawAveragesPage(Doeview& st, int page) {
   drawFrame(st, screen::tableOfAverages);
-  textAt(st, 5, 5, "##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4");
-  textAt(st, 6, 5, "--   --------------------  ----------  ----------  ----------  ----------");
+  rt::printAt(st.rt, 5, 5, "##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4");
+  rt::printAt(st.rt, 6, 5, "--   --------------------  ----------  ----------  ----------  ----------");
   const int first = factorsPerPage * page - 9;
   const int last = std::min(factorsPerPage * page, reportFactorCount(st));
   for (int f = first; f <= last; ++f) {
     const int row = f - first + 7;
-    textAt(st, row, 5, rt::formatUsing("##   &", {f, st.block.factorText(2, f)}));
+    rt::printAt(st.rt, row, 5, rt::formatUsing("##   &", {f, st.block.factorText(2, f)}));
     const int levels = levelsOf(st, f);
     for (int l = 1; l <= levels; ++l)
-      textAt(st, row, 12 * l + 20,
+      rt::printAt(st.rt, row, 12 * l + 20,
              formattedValue(st.results.levelAverage[static_cast<std::size_t>(f)][static_cast<std::size_t>(l)]));
   }
   return last;

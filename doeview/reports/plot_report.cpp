@@ -5,6 +5,7 @@
 #include "doeview/reports/report_common.h"
 #include "doeview/reports/response_plot.h"
 #include "runtime/printer.h"
+#include "runtime/screen.h"
 
 namespace doeview {
 
@@ -18,7 +19,7 @@ void printResponsePlots(Doeview& st) {
   printUnitsLine(st);
   rt::lprintLine(rt);
   // The keys and texts of the panel have no place on paper.
-  for (int row = 1; row <= 12; ++row) textAt(st, row, 63, std::string(18, ' '));
+  for (int row = 1; row <= 12; ++row) rt::printAt(st.rt, row, 63, std::string(18, ' '));
   rt::printScreen(rt);
   drawPlotPanel(st);
   lprintRule(st, '-');

@@ -24,26 +24,26 @@ int flagColumn(int item) { return item + 11; }
 void drawPoolingScreen(Doeview& st, const std::string& flags) {
   const auto n = flags.size();
   rt::cls(st.rt);
-  textAt(st, 1, 30, "ANOVA POOLING Items Selection");
-  textAt(st, 2, 30, "-----------------------------");
-  textAt(st, 6, 12, tensDigits.substr(0, n));
-  textAt(st, 7, 5, "Item:  " + unitDigits.substr(0, n));
-  textAt(st, 8, 12, std::string(n, '-'));
-  textAt(st, 9, 5, "Flag:  " + flags);
-  textAt(st, 13, 5, "To include item in pooled error");
-  textAt(st, 14, 5, "Change corresponding flag to 1");
-  textAt(st, 16, 1, std::string(80, '-'));
-  textAt(st, 18, 1, std::string(80, '-'));
-  textAt(st, 21, 45, "<Esc>    Exit without pooling");
-  textAt(st, 22, 45, "<Return> Continue");
+  rt::printAt(st.rt, 1, 30, "ANOVA POOLING Items Selection");
+  rt::printAt(st.rt, 2, 30, "-----------------------------");
+  rt::printAt(st.rt, 6, 12, tensDigits.substr(0, n));
+  rt::printAt(st.rt, 7, 5, "Item:  " + unitDigits.substr(0, n));
+  rt::printAt(st.rt, 8, 12, std::string(n, '-'));
+  rt::printAt(st.rt, 9, 5, "Flag:  " + flags);
+  rt::printAt(st.rt, 13, 5, "To include item in pooled error");
+  rt::printAt(st.rt, 14, 5, "Change corresponding flag to 1");
+  rt::printAt(st.rt, 16, 1, std::string(80, '-'));
+  rt::printAt(st.rt, 18, 1, std::string(80, '-'));
+  rt::printAt(st.rt, 21, 45, "<Esc>    Exit without pooling");
+  rt::printAt(st.rt, 22, 45, "<Return> Continue");
 }
 
 void showItem(Doeview& st, const AnovaItems& items, int item) {
   const AnalysisResults& r = st.results;
   const auto i = static_cast<std::size_t>(item);
-  textAt(st, 17, 5, rt::formatUsing("Item ##: \\                       \\", {item, itemName(st, items, item)}));
-  textAt(st, 17, 45, rt::formatUsing("df: ##", {r.itemDF[i]}));
-  textAt(st, 17, 55, rt::formatUsing("MS: #####.###", {r.itemMS[i]}));
+  rt::printAt(st.rt, 17, 5, rt::formatUsing("Item ##: \\                       \\", {item, itemName(st, items, item)}));
+  rt::printAt(st.rt, 17, 45, rt::formatUsing("df: ##", {r.itemDF[i]}));
+  rt::printAt(st.rt, 17, 55, rt::formatUsing("MS: #####.###", {r.itemMS[i]}));
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ bool runPooling(Doeview& st) {
       applyPooling(st.block, st.fTable, st.results);
       if (fValuesComputable(st.results)) {
         rt::cls(rt);
-        textAt(st, 13, 30, "Calculating F values  ");
+        rt::printAt(st.rt, 13, 30, "Calculating F values  ");
       }
       return true;
     } else if (key == rt::keys::esc) {

@@ -42,13 +42,8 @@ void wideLine(Doeview& st, const char* label, int text) {
 
 }  // namespace
 
-void textAt(Doeview& st, int row, int column, std::string_view text) {
-  rt::locate(st.rt, row, column);
-  rt::print(st.rt, text);
-}
-
 void lineAt(Doeview& st, int row, int column, std::string_view text) {
-  textAt(st, row, column, text);
+  rt::printAt(st.rt, row, column, text);
   rt::newline(st.rt);
 }
 

@@ -29,9 +29,7 @@ inline constexpr int printOptimum = locationAnovaResults + 4;
 inline constexpr int factorsPerPage = 10;
 inline constexpr char formFeed = 12;
 
-// Text at a screen position, staying on the line.
-void textAt(Doeview& st, int row, int column, std::string_view text);
-// The same, ending the line.
+// Writes text at (row, column) and ends the line.
 void lineAt(Doeview& st, int row, int column, std::string_view text);
 
 // The number of factors the reports show (the block's count, kept within the

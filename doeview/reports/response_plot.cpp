@@ -31,7 +31,7 @@ const char* const levelMarker = "BE1 D2 L2 U2 R2";
 // scrolls the screen from row 25).
 void clippedAt(Doeview& st, int row, int column, const std::string& text) {
   const auto room = static_cast<std::size_t>(std::max(81 - column, 0));
-  textAt(st, row, column, text.substr(0, room));
+  rt::printAt(st.rt, row, column, text.substr(0, room));
 }
 
 float average(const Doeview& st, int f, int l) {
@@ -53,9 +53,9 @@ Scale plotScale(const Doeview& st) {
 }
 
 void drawFrameLines(Doeview& st) {
-  textAt(st, 13, 1, std::string(80, static_cast<char>(doubleBar)));
-  for (int row = 1; row <= 12; ++row) textAt(st, row, 61, rt::chr(doubleUpright));
-  textAt(st, 13, 61, rt::chr(barWithUpright));
+  rt::printAt(st.rt, 13, 1, std::string(80, static_cast<char>(doubleBar)));
+  for (int row = 1; row <= 12; ++row) rt::printAt(st.rt, row, 61, rt::chr(doubleUpright));
+  rt::printAt(st.rt, 13, 61, rt::chr(barWithUpright));
 }
 
 void drawScale(Doeview& st, const Scale& scale) {
@@ -66,14 +66,14 @@ void drawScale(Doeview& st, const Scale& scale) {
     const double y = static_cast<double>(i) / 5.0;
     rt::line(st.rt, 0, y, 50, y);
   }
-  textAt(st, 12, 2, "Source " + rt::chr(arrow));
+  rt::printAt(st.rt, 12, 2, "Source " + rt::chr(arrow));
 }
 
 // Factor f as the k-th polyline of the page: a marker on each level, joined
 // level to level.
 void drawFactor(Doeview& st, const Scale& scale, int f, int k) {
   rt::Runtime& rt = st.rt;
-  textAt(st, 12, 5 * k + 6, plainNumber(f));
+  rt::printAt(st.rt, 12, 5 * k + 6, plainNumber(f));
   const int levels = levelsOf(st, f);
   double previousX = 0, previousY = 0;
   for (int l = 1; l <= levels; ++l) {
@@ -91,8 +91,8 @@ void drawFactor(Doeview& st, const Scale& scale, int f, int k) {
 }
 
 void drawSetupTable(Doeview& st, int first, int last) {
-  textAt(st, 14, 5, "##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4");
-  textAt(st, 15, 5, "--   --------------------  ----------  ----------  ----------  ----------");
+  rt::printAt(st.rt, 14, 5, "##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4");
+  rt::printAt(st.rt, 15, 5, "--   --------------------  ----------  ----------  ----------  ----------");
   for (int f = first; f <= last; ++f) {
     const int row = f - first + 16;
     clippedAt(st, row, 5, rt::formatUsing("##   &", {f, st.block.factorText(2, f)}));
@@ -126,16 +126,16 @@ int drawPlotPage(Doeview& st, const Scale& scale, int page) {
 
 void drawPlotPanel(Doeview& st) {
   const ExperimentBlock& b = st.block;
-  textAt(st, 1, 63, "Experiment ID:");
+  rt::printAt(st.rt, 1, 63, "Experiment ID:");
   clippedAt(st, 2, 64, b.header(headerText::experimentId));
-  textAt(st, 3, 63, "Response: ");
+  rt::printAt(st.rt, 3, 63, "Response: ");
   clippedAt(st, 4, 64, b.header(headerText::response));
-  textAt(st, 5, 63, "Units: ");
+  rt::printAt(st.rt, 5, 63, "Units: ");
   clippedAt(st, 6, 64, unitsText(st));
-  textAt(st, 8, 63, "<PgUp> List Prev.");
-  textAt(st, 9, 63, "<PgDn> List Next");
-  textAt(st, 11, 63, "<F10> Hardcopy");
-  textAt(st, 12, 63, "<ESC> Exit");
+  rt::printAt(st.rt, 8, 63, "<PgUp> List Prev.");
+  rt::printAt(st.rt, 9, 63, "<PgDn> List Next");
+  rt::printAt(st.rt, 11, 63, "<F10> Hardcopy");
+  rt::printAt(st.rt, 12, 63, "<ESC> Exit");
 }
 
 void runResponsePlots(Doeview& st) {

@@ -18,11 +18,6 @@ const char* title(int screenId) {
   }
 }
 
-void at(rt::Runtime& rt, int row, int col, const std::string& text) {
-  rt::locate(rt, row, col);
-  rt::print(rt, text);
-}
-
 }  // namespace
 
 void drawFrame(Doeview& st, int screenId) {
@@ -31,32 +26,32 @@ void drawFrame(Doeview& st, int screenId) {
   rt::color(rt, normalFg, normalBg);
   rt::cls(rt);
   rt::color(rt, frameFg, frameBg);
-  at(rt, 25, 1, std::string(80, ' '));
+  rt::printAt(rt, 25, 1, std::string(80, ' '));
   const std::string bar(78, '\xCD');
-  at(rt, 1, 1, "\xC9" + bar + "\xBB");
-  at(rt, 24, 1, "\xC8" + bar);
+  rt::printAt(rt, 1, 1, "\xC9" + bar + "\xBB");
+  rt::printAt(rt, 24, 1, "\xC8" + bar);
   for (int row = 2; row <= 23; ++row) {
-    at(rt, row, 1, "\xBA");
-    at(rt, row, 80, "\xBA");
+    rt::printAt(rt, row, 1, "\xBA");
+    rt::printAt(rt, row, 80, "\xBA");
   }
-  at(rt, 3, 1, "\xCC" + bar + "\xB9");
-  at(rt, 21, 1, "\xCC" + bar + "\xB9");
+  rt::printAt(rt, 3, 1, "\xCC" + bar + "\xB9");
+  rt::printAt(rt, 21, 1, "\xCC" + bar + "\xB9");
   if (screenId == screen::optimalCombination)
-    for (int row = 4; row <= 20; ++row) at(rt, row, 52, "\xBA");
-  at(rt, 2, 2, std::string(78, ' '));
+    for (int row = 4; row <= 20; ++row) rt::printAt(rt, row, 52, "\xBA");
+  rt::printAt(rt, 2, 2, std::string(78, ' '));
   rt::color(rt, titleFg, titleBg);
-  at(rt, 2, 15, title(screenId));
+  rt::printAt(rt, 2, 15, title(screenId));
   // The experiment ID stays inside the frame (columns 59 to 79).
-  at(rt, 2, 55, "ID: " + st.block.header(headerText::experimentId).substr(0, 21));
+  rt::printAt(rt, 2, 55, "ID: " + st.block.header(headerText::experimentId).substr(0, 21));
   rt::newline(rt);
   rt::color(rt, normalFg, normalBg);
   if (screenId == screen::criteria || screenId == screen::reportSelection) {
-    at(rt, 22, 15, "<Esc> Exit");
+    rt::printAt(rt, 22, 15, "<Esc> Exit");
   } else if (screenId == screen::tableOfAverages || screenId == screen::optimalCombination) {
-    at(rt, 22, 15, "<PgUp> List Prev.");
-    at(rt, 22, 50, "<F10> Hardcopy");
-    at(rt, 23, 15, "<PgDn> List Next");
-    at(rt, 23, 50, "<Esc> Exit");
+    rt::printAt(rt, 22, 15, "<PgUp> List Prev.");
+    rt::printAt(rt, 22, 50, "<F10> Hardcopy");
+    rt::printAt(rt, 23, 15, "<PgDn> List Next");
+    rt::printAt(rt, 23, 50, "<Esc> Exit");
   }
 }
 

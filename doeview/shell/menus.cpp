@@ -13,11 +13,6 @@ namespace doeview {
 
 namespace {
 
-void writeAt(Doeview& st, int row, int col, const char* text) {
-  rt::locate(st.rt, row, col);
-  rt::print(st.rt, text);
-}
-
 // A one-character numeric field starting with one fill character; returns
 // its value, or nothing when it ended with Esc.
 std::optional<double> readChoice(Doeview& st, int row, int col) {
@@ -37,10 +32,10 @@ std::optional<double> readChoice(Doeview& st, int row, int col) {
 bool runCriteriaScreen(Doeview& st) {
   st.rt.location = locationCriteria;
   drawFrame(st, screen::criteria);
-  writeAt(st, 8, 10, "Enter Criteria for analysis (1-3): ");
-  writeAt(st, 10, 15, "1) Maximize Response");
-  writeAt(st, 11, 15, "2) Minimize Response");
-  writeAt(st, 12, 15, "3) Minimize Variability  (must have 4 replications)");
+  rt::printAt(st.rt, 8, 10, "Enter Criteria for analysis (1-3): ");
+  rt::printAt(st.rt, 10, 15, "1) Maximize Response");
+  rt::printAt(st.rt, 11, 15, "2) Minimize Response");
+  rt::printAt(st.rt, 12, 15, "3) Minimize Variability  (must have 4 replications)");
   for (;;) {
     std::optional<double> v = readChoice(st, 8, 46);
     if (!v) return false;
@@ -54,10 +49,10 @@ bool runCriteriaScreen(Doeview& st) {
 bool runReportSelection(Doeview& st) {
   st.rt.location = locationReportSelection;
   drawFrame(st, screen::reportSelection);
-  writeAt(st, 8, 10, "Enter Report Type (1-2): ");
-  writeAt(st, 10, 15, "1) Table of AVERAGES");
-  writeAt(st, 11, 15, "2) Response Plots");
-  writeAt(st, 12, 15, "3) ANOVA Results  (Pooling / Optimum)");
+  rt::printAt(st.rt, 8, 10, "Enter Report Type (1-2): ");
+  rt::printAt(st.rt, 10, 15, "1) Table of AVERAGES");
+  rt::printAt(st.rt, 11, 15, "2) Response Plots");
+  rt::printAt(st.rt, 12, 15, "3) ANOVA Results  (Pooling / Optimum)");
   for (;;) {
     std::optional<double> v = readChoice(st, 8, 36);
     if (!v) return false;

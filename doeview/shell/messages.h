@@ -12,11 +12,6 @@ namespace doeview {
 
 inline constexpr const char* pressAnyKey = "PRESS ANY KEY TO CONTINUE";
 
-// The text broken into lines of at most `width` characters at blanks (a
-// word longer than a line is cut), at most `maxLines` lines; what does not
-// fit is dropped.
-std::vector<std::string> wrapText(std::string_view text, int width, int maxLines);
-
 // Clears the screen, writes the problem from row 10, column 3 (wrapped at
 // 76 characters), the prompt two rows below it, and waits for a key.
 void showProblem(Doeview& st, std::string_view problem, std::string_view prompt = pressAnyKey);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/cp437.h"
+#include "runtime/format.h"
 #include "runtime/screen.h"
 #include "standins/common/standin_frame.h"
 
@@ -14,18 +15,8 @@ void drawFrame(rt::Runtime& rt) {
 }
 
 int printWrapped(rt::Runtime& rt, int row, int column, int width, std::string_view text) {
-  const auto w = static_cast<std::size_t>(width);
-  while (!text.empty()) {
-    std::size_t n = text.size();
-    if (n > w) {
-      n = text.rfind(' ', w);
-      if (n == std::string_view::npos || n == 0) n = w;
-    }
-    rt::locate(rt, row++, column);
-    rt::print(rt, text.substr(0, n));
-    text.remove_prefix(n);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
+  const int lines = static_cast<int>(text.size()) + 1;  // as many as the text needs
+  for (const std::string& line : rt::wrapWords(text, width, lines)) rt::printAt(rt, row++, column, line);
   return row;
 }
 
