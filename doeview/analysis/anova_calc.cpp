@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "doeview/analysis/significance.h"
 #include "doeview/analysis/transform.h"
@@ -180,6 +181,18 @@ void interactionItems(Work& w) {
   r.pairCount = p;
 }
 
+// The sums of squares and degrees of freedom of the factors, added in
+// factor order.
+std::pair<float, float> factorSums(const Work& w) {
+  float ss = 0;
+  float df = 0;
+  for (int f = 1; f <= w.factors; ++f) {
+    ss += w.res.itemSS[at(f)];
+    df += w.res.itemDF[at(f)];
+  }
+  return {ss, df};
+}
+
 void errorFromReplications(Work& w) {
   AnalysisResults& r = w.res;
   float squares = 0;
@@ -191,12 +204,7 @@ void errorFromReplications(Work& w) {
 
 std::string higherOrderItem(Work& w) {
   AnalysisResults& r = w.res;
-  float ss = 0;
-  float df = 0;
-  for (int f = 1; f <= w.factors; ++f) {
-    ss += r.itemSS[at(f)];
-    df += r.itemDF[at(f)];
-  }
+  const auto [ss, df] = factorSums(w);
   float pairSS = 0;
   float pairDF = 0;
   for (int p = 1; p <= r.pairCount; ++p) {
@@ -216,12 +224,7 @@ std::string higherOrderItem(Work& w) {
 
 std::string errorByDifference(Work& w) {
   AnalysisResults& r = w.res;
-  float ss = 0;
-  float df = 0;
-  for (int f = 1; f <= w.factors; ++f) {
-    ss += r.itemSS[at(f)];
-    df += r.itemDF[at(f)];
-  }
+  const auto [ss, df] = factorSums(w);
   r.errorSS = r.totalSS - ss - r.itemSS[0];
   r.errorDF = r.totalDF - df - r.itemDF[0];
   if (r.errorDF < 0)
