@@ -12,7 +12,6 @@
 #include "doeview/reports/optimum_screen.h"
 #include "doeview/reports/pooling_screen.h"
 #include "doeview/reports/report_common.h"
-#include "doeview/shell/f_table_file.h"
 #include "doeview/shell/frame.h"
 #include "doeview/shell/input.h"
 #include "runtime/screen.h"
@@ -92,8 +91,7 @@ void runAnovaResults(Doeview& st) {
       const rt::Key key = waitKey(st);
       if (key == rt::keys::esc) return;
       if (key == rt::keys::f1) {
-        loadFTable(st);
-        st.optimum = optimalCombination(st.block, st.criterion, st.fTable, st.results);
+          st.optimum = optimalCombination(st.block, st.criterion, st.fTable, st.results);
         runOptimalCombination(st);
         redraw = true;
       } else if (key == rt::keys::f9) {

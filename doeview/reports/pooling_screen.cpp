@@ -6,7 +6,6 @@
 #include "doeview/analysis/significance.h"
 #include "doeview/reports/anova_rows.h"
 #include "doeview/reports/report_common.h"
-#include "doeview/shell/f_table_file.h"
 #include "doeview/shell/input.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"
@@ -72,7 +71,6 @@ bool runPooling(Doeview& st) {
       if (cursor < count) ++cursor;
     } else if (key == rt::keys::enter) {
       st.results.poolFlags = flags;
-      loadFTable(st);
       rt.location = reportLocation::pooling;
       applyPooling(st.block, st.fTable, st.results);
       if (fValuesComputable(st.results)) {

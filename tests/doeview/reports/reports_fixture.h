@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "doeview/shell/f_table_file.h"
 #include "doeview/state.h"
 #include "runtime/cp437.h"
 #include "runtime/headless.h"
@@ -94,7 +95,8 @@ class ReportsTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
   }
 
   // F-TABLE with one critical value per significance level, whatever the
-  // degrees of freedom: 25 % 1.5, 10 % 3, 5 % 5, 1 % 10, 0.1 % 20.
+  // degrees of freedom: 25 % 1.5, 10 % 3, 5 % 5, 1 % 10, 0.1 % 20; read as
+  // the calculation step reads it.
   void writeFlatFTable() {
     const float levels[5] = {1.5f, 3.0f, 5.0f, 10.0f, 20.0f};
     std::string bytes;
@@ -105,6 +107,7 @@ class ReportsTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
           for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
         }
     std::ofstream(work / "F-TABLE", std::ios::binary) << bytes;
+    loadFTable(st);
   }
 
   rt::RunOutcome run(std::string_view script, const std::function<void()>& body) { return runScript(rt, script, body); }
