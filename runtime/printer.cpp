@@ -1,5 +1,5 @@
 // The printer: items and templates as on the screen, a column count, and a
-// byte stream kept in memory and appended to the raw destination.
+// byte stream kept in memory and sent to the destination of the setting.
 #include "runtime/printer.h"
 
 #include <fcntl.h>
@@ -10,41 +10,120 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "runtime/files_internal.h"
 #include "runtime/graphics.h"
+#include "runtime/print/page_layout.h"
+#include "runtime/print/pdf_folder.h"
+#include "runtime/print/pdf_render.h"
+#include "runtime/print/print_client.h"
 #include "runtime/runtime.h"
 
 namespace rt {
+
+// A PDF job: the pages laid out so far, the document they make, and (with a
+// folder) its temporary file.
+struct PrintJob {
+  printing::PageLayout layout;
+  std::vector<printing::Page> pages;
+  std::size_t rendered = 0;  // pages in the document
+  printing::PdfWriter pdf;
+  bool pdfUsable = false;
+  bool pdfFinished = false;
+  printing::FolderJob folder;
+};
+
+void PrintJobDeleter::operator()(PrintJob* job) const { delete job; }
 
 namespace {
 
 constexpr int maxColumn = 255;
 
+// The printer error a failure of the destination stands for.
+int printerError(int errnoValue) {
+  switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return err::outOfPaper;
+    default: return err::deviceFault;
+  }
+}
+
+bool pdfKind(const Printer& p) {
+  return p.setting.kind == PrinterKind::Pdf || p.setting.kind == PrinterKind::PrintQueue;
+}
+
+PrintJob& currentJob(Printer& p) {
+  if (!p.job) {
+    p.job.reset(new PrintJob);
+    p.job->folder.folder = p.setting.target;
+  }
+  return *p.job;
+}
+
+// Brings the document up to the pages laid out so far; 0 or an error number.
+int renderPages(PrintJob& job) {
+  if (!job.pdfUsable) {
+    // A new document (or one that cairo gave up on): every page again, and a
+    // temporary file started afresh.
+    printing::abandonFolderJob(job.folder);
+    job.rendered = 0;
+    job.pdfFinished = false;
+    job.pdfUsable = printing::startPdf(job.pdf, "");
+    if (!job.pdfUsable) return err::deviceFault;
+  }
+  while (job.rendered < job.pages.size()) {
+    if (!printing::addPdfPage(job.pdf, job.pages[job.rendered])) {
+      job.pdfUsable = false;
+      return err::deviceFault;
+    }
+    ++job.rendered;
+  }
+  return 0;
+}
+
+// After each output step of a PDF job: finished pages go into the document,
+// and with a folder the document so far goes into its file.
+void deliverPages(Runtime& rt) {
+  Printer& p = rt.printer;
+  PrintJob& job = currentJob(p);
+  for (printing::Page& page : job.layout.finished) job.pages.push_back(std::move(page));
+  job.layout.finished.clear();
+  const bool toFolder = p.setting.kind == PrinterKind::Pdf;
+  if (job.rendered == job.pages.size() && job.pdfUsable && (!toFolder || job.folder.fd >= 0)) return;
+  attempt(rt, [&] {
+    if (int e = renderPages(job)) return e;
+    if (!toFolder) return 0;
+    int e = printing::writeFolderJob(job.folder, job.pdf.bytes);
+    return e ? printerError(e) : 0;
+  });
+}
+
 // Appends `out` to the raw destination. On a failure the handler decides;
 // a retry sends exactly the bytes that did not get out.
 void sendToDevice(Runtime& rt, std::string_view out) {
-  const std::string& dest = rt.printer.destination;
-  if (dest.empty() || out.empty()) return;
+  if (rt.printer.setting.kind != PrinterKind::Raw || out.empty()) return;
+  const std::string& dest = rt.printer.setting.target;
   std::size_t sent = 0;
   attempt(rt, [&] {
     int fd = -1;
     do {
       fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errorNumberForPath(errno, dest);
+    if (fd < 0) return printerError(errno);
     while (sent < out.size()) {
       ssize_t w = ::write(fd, out.data() + sent, out.size() - sent);
       if (w < 0) {
         if (errno == EINTR) continue;
         int e = errno;
         ::close(fd);
-        return errorNumberForErrno(e);
+        return printerError(e);
       }
       if (w == 0) {
         ::close(fd);
-        return errorNumberForErrno(EIO);
+        return printerError(EIO);
       }
       sent += static_cast<std::size_t>(w);
     }
@@ -57,6 +136,11 @@ void sendToDevice(Runtime& rt, std::string_view out) {
 void emit(Runtime& rt, std::string_view out) {
   if (out.empty()) return;
   rt.printer.bytes.append(out);
+  if (pdfKind(rt.printer)) {
+    printing::layText(currentJob(rt.printer).layout, out);
+    deliverPages(rt);
+    return;
+  }
   sendToDevice(rt, out);
 }
 
@@ -98,7 +182,7 @@ std::string screenCopyName(const std::string& dest, int number) {
 // exists, perhaps from an earlier run, is never overwritten).
 int reserveScreenCopy(Runtime& rt, std::string& name) {
   for (int k = rt.printer.screenCopies + 1;; ++k) {
-    name = screenCopyName(rt.printer.destination, k);
+    name = screenCopyName(rt.printer.setting.target, k);
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::close(fd);
@@ -106,16 +190,55 @@ int reserveScreenCopy(Runtime& rt, std::string& name) {
       return 0;
     }
     if (errno == EEXIST || errno == EINTR) continue;
-    return errorNumberForPath(errno, name);
+    return printerError(errno);
   }
 }
 
 }  // namespace
 
-void configurePrinter(Runtime& rt) {
-  rt.printer.destination.clear();
-  const char* setting = std::getenv("QC_PRINTER");
-  if (setting && std::strncmp(setting, "raw:", 4) == 0 && setting[4] != '\0') rt.printer.destination = setting + 4;
+bool configurePrinter(Runtime& rt, std::string& problem) {
+  std::error_code ec;
+  std::string cwd = std::filesystem::current_path(ec).string();
+  if (ec) cwd = ".";
+  PrinterSetting setting;
+  if (!parsePrinterSetting(std::getenv("QC_PRINTER"), cwd, setting, problem)) return false;
+  rt.printer.setting = setting;
+  return true;
+}
+
+void endPrintJob(Runtime& rt) {
+  Printer& p = rt.printer;
+  if (!p.job) return;
+  PrintJob& job = *p.job;
+  printing::layEnd(job.layout);
+  for (printing::Page& page : job.layout.finished) job.pages.push_back(std::move(page));
+  job.layout.finished.clear();
+  if (job.pages.empty()) {
+    printing::abandonFolderJob(job.folder);
+    p.job.reset();
+    return;
+  }
+  const bool toFolder = p.setting.kind == PrinterKind::Pdf;
+  std::string path;
+  bool done = attempt(rt, [&] {
+    if (int e = renderPages(job)) return e;
+    if (!job.pdfFinished) {
+      if (!printing::finishPdf(job.pdf)) {
+        job.pdfUsable = false;
+        return err::deviceFault;
+      }
+      job.pdfFinished = true;
+    }
+    int e = toFolder ? printing::publishFolderJob(job.folder, job.pdf.bytes, path)
+                     : printing::sendToPrintClient(p.setting.target, job.pdf.bytes);
+    return e ? printerError(e) : 0;
+  });
+  if (done) {
+    if (toFolder) p.printedFiles.push_back(path);
+    else ++p.jobsQueued;
+  }
+  printing::abandonFolderJob(job.folder);
+  p.job.reset();
 }
 
 void lprint(Runtime& rt, std::string_view text) {
@@ -172,7 +295,20 @@ void printScreen(Runtime& rt) {
   }
 
   std::string name;
-  if (p.destination.empty()) {
+  if (pdfKind(p)) {
+    ++p.screenCopies;
+    std::string out = freshLine(p);
+    if (!out.empty()) emit(rt, out);
+    auto image = std::make_shared<printing::ScreenImage>();
+    image->width = rt.graphics.width;
+    image->height = rt.graphics.height;
+    image->pixels = rt.graphics.pixels;
+    printing::layImage(currentJob(p).layout, std::move(image));
+    p.bytes += "[screen copy ]\r\n";
+    deliverPages(rt);
+    return;
+  }
+  if (p.setting.kind != PrinterKind::Raw) {
     ++p.screenCopies;
   } else {
     if (!attempt(rt, [&] { return reserveScreenCopy(rt, name); })) return;
@@ -183,7 +319,7 @@ void printScreen(Runtime& rt) {
         return 0;
       } catch (const std::runtime_error&) {
         int e = errno;
-        return e != 0 ? errorNumberForPath(e, name) : errorNumberForErrno(EIO);
+        return printerError(e != 0 ? e : EIO);
       }
     });
     if (!saved) {

@@ -4,11 +4,19 @@
 // column; a line end is CR LF. Moving to a column before the current one
 // ends the line first. There is no automatic line wrap.
 //
-// Destination: QC_PRINTER="raw:PATH" appends the byte stream to PATH (opened
-// for each output step); without the setting the bytes are kept in memory
-// only. Printer::bytes receives every byte in either case. A failing step
-// (a missing directory, a device that is not there) raises its error for
-// the handler; a retry sends exactly the bytes that did not get out.
+// Where it goes is the printer setting (print/setting.h): a print job is
+// everything sent from one wait for a key to the next (waits inside the error
+// handler do not count), and with a PDF setting each job becomes one document
+// (print/page_layout.h tells how the bytes land on its pages), written to its
+// folder page by page or handed to the print queue when the job ends. With
+// the raw setting every output step appends its bytes to the file or device.
+// Printer::bytes receives every byte in every case.
+//
+// A failing step raises a printer error for the handler: 27 (out of paper)
+// when the destination is full, 25 (device fault) for anything else it
+// cannot take (a missing or protected folder or device, a print client that
+// is missing or refuses the job). A retry sends exactly what did not get out;
+// giving up the end of a job drops that job.
 //
 // printScreen starts on a fresh line (CR LF first when the column is not 1):
 // - text mode: the 25 rows of the text screen as code page 437 bytes, control
@@ -16,30 +24,46 @@
 //   by CR LF;
 // - graphics mode: the framebuffer is saved as PATH-NNN.png beside the raw
 //   file (NNN from 001, the next number whose file does not exist yet) and
-//   the stream gets the line "[screen copy PATH-NNN.png]" CR LF; with
-//   memory-only printing the line is "[screen copy ]" CR LF and no file is
-//   written.
+//   the stream gets the line "[screen copy PATH-NNN.png]" CR LF; otherwise
+//   the line is "[screen copy ]" CR LF, no picture file is written, and with
+//   a PDF setting the framebuffer goes onto the page itself.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/format.h"
+#include "runtime/print/setting.h"
 
 namespace rt {
 
 struct Runtime;
 
-struct Printer {
-  std::string destination;  // host path of the raw stream, empty: memory only
-  std::string bytes;        // everything sent, for tests and for memory-only use
-  int column = 1;
-  int screenCopies = 0;
+struct PrintJob;  // printer.cpp
+struct PrintJobDeleter {
+  void operator()(PrintJob* job) const;
 };
 
-// Reads QC_PRINTER into the printer settings.
-void configurePrinter(Runtime& rt);
+struct Printer {
+  PrinterSetting setting;  // memory only until configured
+  std::string bytes;       // everything sent, for tests and for memory-only use
+  int column = 1;
+  int screenCopies = 0;
+  std::unique_ptr<PrintJob, PrintJobDeleter> job;  // the PDF job being printed
+  std::vector<std::string> printedFiles;            // PDF files written, in order
+  int jobsQueued = 0;                               // jobs the print queue took
+};
+
+// Reads QC_PRINTER (and the working directory for the default). Returns
+// false with a one-line message when the value is none of the forms; the
+// setting is then left as it was.
+bool configurePrinter(Runtime& rt, std::string& problem);
+
+// Ends the print job: the last page is finished and the document written or
+// handed to the print queue. The key waits of the runtime call it.
+void endPrintJob(Runtime& rt);
 
 void lprint(Runtime& rt, std::string_view text);
 void lprintLine(Runtime& rt, std::string_view text = {});

@@ -17,7 +17,6 @@ namespace rt {
 Runtime::Runtime() {
   screen.cells.fill(Cell{' ', 7, 0});
   programDirectory = runningProgramDirectory();
-  configurePrinter(*this);
 }
 
 Runtime::~Runtime() = default;
@@ -29,6 +28,11 @@ ErrorAction raiseError(Runtime& rt, int number) {
     std::fprintf(stderr, "run-time error %d at location %d\n", number, rt.location);
     throw EndProgram{2};
   }
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(d) { ++n; }
+    ~Depth() { --n; }
+  } depth(rt.handlerDepth);
   return rt.handler(rt, number, rt.location);
 }
 
@@ -38,7 +42,17 @@ Key inkey(Runtime& rt) {
   return {};
 }
 
+namespace {
+
+// A wait for a key ends the print job, except while the handler waits.
+void endJobAtWait(Runtime& rt) {
+  if (rt.handlerDepth == 0) endPrintJob(rt);
+}
+
+}  // namespace
+
 Key waitForKey(Runtime& rt) {
+  endJobAtWait(rt);
   if (rt.console.present) rt.console.present(rt);
   while (!rt.console.keyWaiting(rt, -1)) {
   }
@@ -46,6 +60,7 @@ Key waitForKey(Runtime& rt) {
 }
 
 bool pause(Runtime& rt, int ms) {
+  endJobAtWait(rt);
   if (rt.console.present) rt.console.present(rt);
   return rt.console.keyWaiting && rt.console.keyWaiting(rt, ms);
 }
@@ -104,6 +119,7 @@ std::string findProgramFile(const Runtime& rt, std::string_view name) {
 }
 
 void startProgramFile(Runtime& rt, std::string_view name) {
+  endPrintJob(rt);
   for (;;) {
     std::string path = findProgramFile(rt, name);
     if (path.empty()) {

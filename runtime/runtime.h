@@ -47,7 +47,8 @@ struct Runtime {
   Console console;
 
   ErrorHandler handler;
-  int location = 0;  // location number of the step now running
+  int location = 0;      // location number of the step now running
+  int handlerDepth = 0;  // handlers running (raiseError)
 
   std::map<int, std::unique_ptr<OpenFile>> files;
 
@@ -64,7 +65,8 @@ struct Runtime {
   Runtime& operator=(const Runtime&) = delete;
 };
 
-// Keys. Each shows the screen first.
+// Keys. Each shows the screen first; the waits also end the print job
+// (outside the error handler).
 Key inkey(Runtime& rt);       // the waiting key, or "" when none
 Key waitForKey(Runtime& rt);  // waits as long as it takes (sleeps in the kernel)
 // Waits up to `ms` milliseconds, returning early when a key is waiting.

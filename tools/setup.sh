@@ -4,9 +4,9 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc libboost-dev
+  libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc libboost-dev libcairo2-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  tmux
+  tmux poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -553,7 +553,35 @@ void detach() {
   s.lastMode = -1;
 }
 
+namespace {
+
+// A job still open when the program ends (it ended without waiting for a
+// key after printing) is finished without the program's handler, which can
+// no longer be shown; what went wrong is told once the terminal is back.
+std::string finishLastPrintJob(Runtime& rt) {
+  if (!rt.printer.job) return {};
+  int failure = 0;
+  rt.handler = [&](Runtime&, int number, int) {
+    failure = number;
+    return ErrorAction::Resume;
+  };
+  try {
+    endPrintJob(rt);
+  } catch (...) {
+    failure = err::deviceFault;
+  }
+  if (failure == 0) return {};
+  return "the last printout could not be delivered (printer error " + std::to_string(failure) + ")";
+}
+
+}  // namespace
+
 int runProgram(Runtime& rt, const std::function<void()>& body) {
+  std::string problem;
+  if (!configurePrinter(rt, problem)) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
   int status = 0;
   try {
     attach(rt);
@@ -571,8 +599,10 @@ int runProgram(Runtime& rt, const std::function<void()>& body) {
     std::fprintf(stderr, "the program ended on an unexpected error\n");
     status = 1;
   }
+  std::string printProblem = finishLastPrintJob(rt);
   closeAllFiles(rt);
   detach();
+  if (!printProblem.empty()) std::fprintf(stderr, "%s\n", printProblem.c_str());
   return status;
 }
 

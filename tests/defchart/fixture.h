@@ -46,7 +46,7 @@ class DefchartTest : public ::testing::Test, public qc::testing::KeyScriptRunner
     std::filesystem::current_path(work);
     rt.programDirectory = bin.string();
     rt.fixedDate = "12-22-2026";
-    rt.printer.destination.clear();  // printed output stays in memory, whatever QC_PRINTER says
+    rt.printer.setting = {};  // printed output stays in memory, whatever QC_PRINTER says
     writeText("SP.DAT", data.string() + "/\r\nC\r\nX\r\nACME QUALITY REPORT\r\n");
   }
   void TearDown() override {

@@ -492,7 +492,7 @@ TEST_F(PChartPlotTest, EscReturnsAndPPrintsOtherKeysAreIgnored) {
 
 TEST_F(PChartPlotTest, APrinterErrorGoesToTheChartErrorReportingAndF10PrintsOn) {
   const std::filesystem::path spool = work / "spool";
-  rt.printer.destination = (spool / "lpt").string();  // its directory is missing
+  rt.printer.setting = {rt::PrinterKind::Raw, (spool / "lpt").string()};  // its directory is missing
   askWorkedExample(colourDisplay);
   request.entry[9] = "WITHOUT";
   std::string message;
@@ -503,7 +503,7 @@ TEST_F(PChartPlotTest, APrinterErrorGoesToTheChartErrorReportingAndF10PrintsOn) 
   const rt::RunOutcome out = chart("P{F10}");
   EXPECT_FALSE(out.scriptEnded);
   EXPECT_FALSE(out.ended);
-  const std::string offered = "PATH NOT FOUND, <F10> CONTINUE, <esc> QUIT TO DOS";
+  const std::string offered = "DEVICE ERROR, <F10> CONTINUE, <esc> QUIT TO DOS";
   EXPECT_EQ(message, offered + std::string(80 - offered.size(), ' '));
   EXPECT_EQ(row(25), std::string(80, ' '));
   const std::string copy = "[screen copy " + (spool / "lpt").string() + "-001.png]\r\n\f";
@@ -511,7 +511,7 @@ TEST_F(PChartPlotTest, APrinterErrorGoesToTheChartErrorReportingAndF10PrintsOn) 
   EXPECT_TRUE(std::filesystem::exists(spool / "lpt-001.png"));
 
   // Esc at the message ends the program.
-  rt.printer.destination = (work / "missing" / "lpt").string();
+  rt.printer.setting = {rt::PrinterKind::Raw, (work / "missing" / "lpt").string()};
   askWorkedExample(colourDisplay);
   EXPECT_TRUE(chart("P{ESC}").ended);
 }

@@ -52,7 +52,7 @@ class ReportsTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
     std::filesystem::current_path(work);
     rt.programDirectory = (work / "bin").string();
     rt.fixedDate = "12-22-2026";
-    rt.printer.destination.clear();
+    rt.printer.setting = {};
     st.config.reportTitle = "ACME PLANT";
     st.criterion = 1;
     ExperimentBlock& b = st.block;

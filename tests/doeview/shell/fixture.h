@@ -108,7 +108,7 @@ class DoeviewTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
     std::filesystem::current_path(work);
     rt.programDirectory = bin.string();
     rt.fixedDate = "12-22-2026";
-    rt.printer.destination.clear();
+    rt.printer.setting = {};
     writeText("EXPT.CNF", "ACME EXPERIMENT REPORT\r\nH\r\n");
   }
   void TearDown() override {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // A printer with no destination, whatever the environment of the test says.
 struct MemoryPrinter {
   rt::Runtime rt;
-  MemoryPrinter() { rt.printer.destination.clear(); }
+  MemoryPrinter() { rt.printer.setting = {}; }
 };
 
 TEST(Printer, CarriageReturnControlCharactersAndColumns) {
@@ -58,7 +58,7 @@ TEST(Printer, RawDestinationGetsTheSameBytesAppended) {
   const std::string raw = tmp / "lpt1.raw";
   writeBytes(raw, "EARLIER\r\n");
   rt::Runtime rt;
-  rt.printer.destination = raw;
+  rt.printer.setting = {rt::PrinterKind::Raw, raw};
   rt::lprint(rt, "PART NO.: 7");
   rt::lprintTab(rt, 30);
   rt::lprint(rt, "\x12\r\x0c");
@@ -66,27 +66,53 @@ TEST(Printer, RawDestinationGetsTheSameBytesAppended) {
   EXPECT_EQ(rt.printer.bytes, "PART NO.: 7" + std::string(18, ' ') + "\x12\r\n\x0c");
 }
 
-TEST(Printer, ConfiguredFromTheEnvironment) {
-  rt::Runtime rt;
-  const char* before = std::getenv("QC_PRINTER");
-  std::string saved = before ? before : "";
+TEST(Printer, SettingForms) {
   struct Case {
-    const char* setting;
-    const char* destination;
+    const char* value;
+    bool accepted;
+    rt::PrinterKind kind;
+    const char* target;
   };
-  const Case cases[] = {{"raw:/tmp/lpt1", "/tmp/lpt1"}, {"raw:", ""}, {"lpr:x", ""}, {"", ""}};
+  using K = rt::PrinterKind;
+  const Case cases[] = {
+      {nullptr, true, K::Pdf, "/work"},          {"", true, K::Pdf, "/work"},
+      {"pdf:out", true, K::Pdf, "/work/out"},    {"pdf:/srv/prints", true, K::Pdf, "/srv/prints"},
+      {"lp", true, K::PrintQueue, ""},           {"lp:office-2", true, K::PrintQueue, "office-2"},
+      {"raw:/dev/lp0", true, K::Raw, "/dev/lp0"}, {"raw:lpt1", true, K::Raw, "lpt1"},
+      {"pdf:", false, K::Memory, ""},            {"raw:", false, K::Memory, ""},
+      {"lp:", false, K::Memory, ""},             {"lp:-o", false, K::Memory, ""},
+      {"lp:a b", false, K::Memory, ""},          {"lp:a/b", false, K::Memory, ""},
+      {"lpr:x", false, K::Memory, ""},           {"PDF:x", false, K::Memory, ""},
+      {"memory", false, K::Memory, ""},
+  };
   for (const Case& c : cases) {
-    ::setenv("QC_PRINTER", c.setting, 1);
-    rt::configurePrinter(rt);
-    EXPECT_EQ(rt.printer.destination, c.destination) << c.setting;
+    rt::PrinterSetting setting;
+    std::string problem;
+    const bool accepted = rt::parsePrinterSetting(c.value, "/work", setting, problem);
+    const std::string shown = c.value ? c.value : "(not set)";
+    EXPECT_EQ(accepted, c.accepted) << shown;
+    if (accepted) {
+      EXPECT_EQ(setting.kind, c.kind) << shown;
+      EXPECT_EQ(setting.target, c.target) << shown;
+    } else {
+      EXPECT_NE(problem.find("QC_PRINTER"), std::string::npos) << problem;
+      EXPECT_NE(problem.find("pdf:DIR"), std::string::npos) << problem;
+      EXPECT_NE(problem.find("lp:PRINTER"), std::string::npos) << problem;
+      EXPECT_NE(problem.find("raw:PATH"), std::string::npos) << problem;
+      EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    }
   }
-  if (before) ::setenv("QC_PRINTER", saved.c_str(), 1); else ::unsetenv("QC_PRINTER");
+  // Control characters of a bad value are not written out as they are.
+  rt::PrinterSetting setting;
+  std::string problem;
+  EXPECT_FALSE(rt::parsePrinterSetting("x\x1b[2J", "/work", setting, problem));
+  EXPECT_EQ(problem.find('\x1b'), std::string::npos);
 }
 
 TEST(Printer, MissingDirectoryIsReportedAndTheRetrySendsOnce) {
   TempDir tmp;
   rt::Runtime rt;
-  rt.printer.destination = tmp / "spool/lpt1";
+  rt.printer.setting = {rt::PrinterKind::Raw, tmp / "spool/lpt1"};
   ErrorLog log;
   log.answer = [&](int, std::size_t) {
     fs::create_directory(tmp.path() / "spool");
@@ -95,7 +121,7 @@ TEST(Printer, MissingDirectoryIsReportedAndTheRetrySendsOnce) {
   qc::testing::recordErrors(rt, log);
   rt::lprintLine(rt, "DATA TABLE");
   rt::lprint(rt, "\x0c");
-  EXPECT_EQ(log.numbers, std::vector<int>{76});
+  EXPECT_EQ(log.numbers, std::vector<int>{rt::err::deviceFault});
   EXPECT_EQ(readBytes(tmp / "spool/lpt1"), "DATA TABLE\r\n\x0c");
   EXPECT_EQ(rt.printer.bytes, "DATA TABLE\r\n\x0c");
 }
@@ -103,12 +129,12 @@ TEST(Printer, MissingDirectoryIsReportedAndTheRetrySendsOnce) {
 TEST(Printer, FullDeviceIsReportedAndGivingUpGoesOn) {
   if (!qc::testing::fullDeviceAvailable()) GTEST_SKIP() << "/dev/full is not the full device here";
   rt::Runtime rt;
-  rt.printer.destination = "/dev/full";
+  rt.printer.setting = {rt::PrinterKind::Raw, "/dev/full"};
   ErrorLog log;
   qc::testing::recordErrors(rt, log);
   rt::lprint(rt, "A");
   rt::lprint(rt, "B");
-  EXPECT_EQ(log.numbers, (std::vector<int>{61, 61}));
+  EXPECT_EQ(log.numbers, (std::vector<int>{rt::err::outOfPaper, rt::err::outOfPaper}));
   EXPECT_EQ(rt.printer.bytes, "AB");
 }
 
@@ -119,7 +145,7 @@ TEST(Printer, RetryAfterAShortWriteSendsOnlyTheRest) {
   ::getrlimit(RLIMIT_FSIZE, &saved);
   auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
   rt::Runtime rt;
-  rt.printer.destination = raw;
+  rt.printer.setting = {rt::PrinterKind::Raw, raw};
   ErrorLog log;
   log.answer = [&](int, std::size_t) {
     ::setrlimit(RLIMIT_FSIZE, &saved);  // paper put in
@@ -132,7 +158,7 @@ TEST(Printer, RetryAfterAShortWriteSendsOnlyTheRest) {
   rt::lprintLine(rt, "0123456789");
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(log.numbers, std::vector<int>{57});
+  EXPECT_EQ(log.numbers, std::vector<int>{rt::err::outOfPaper});
   EXPECT_EQ(readBytes(raw), "0123456789\r\n");
 }
 
@@ -157,7 +183,7 @@ TEST(PrintScreen, GraphicsScreenGoesToANumberedPictureBesideTheStream) {
   const std::string raw = tmp / "lpt1";
   writeBytes(tmp / "lpt1-002.png", "from an earlier run");
   rt::Runtime rt;
-  rt.printer.destination = raw;
+  rt.printer.setting = {rt::PrinterKind::Raw, raw};
   ErrorLog log;
   qc::testing::recordErrors(rt, log);
   rt::screenMode(rt, 2);
@@ -184,7 +210,7 @@ TEST(PrintScreen, GraphicsScreenWithMemoryOnlyPrintingWritesTheMarkOnly) {
 TEST(PrintScreen, PictureThatCannotBeWrittenIsReportedAndRetried) {
   TempDir tmp;
   rt::Runtime rt;
-  rt.printer.destination = tmp / "spool/lpt1";
+  rt.printer.setting = {rt::PrinterKind::Raw, tmp / "spool/lpt1"};
   ErrorLog log;
   log.answer = [&](int, std::size_t) {
     fs::create_directory(tmp.path() / "spool");
@@ -193,7 +219,7 @@ TEST(PrintScreen, PictureThatCannotBeWrittenIsReportedAndRetried) {
   qc::testing::recordErrors(rt, log);
   rt::screenMode(rt, 2);
   rt::printScreen(rt);
-  EXPECT_EQ(log.numbers, std::vector<int>{76});
+  EXPECT_EQ(log.numbers, std::vector<int>{rt::err::deviceFault});
   EXPECT_TRUE(fs::exists(tmp / "spool/lpt1-001.png"));
   EXPECT_EQ(readBytes(tmp / "spool/lpt1"), "[screen copy " + (tmp / "spool/lpt1-001.png") + "]\r\n");
 }

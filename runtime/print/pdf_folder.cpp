@@ -1,0 +1,138 @@
+#include "runtime/print/pdf_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace rt::printing {
+
+namespace {
+
+int closeFd(FolderJob& job) {
+  int e = 0;
+  if (job.fd >= 0 && ::close(job.fd) != 0 && errno != EINTR) e = errno;
+  job.fd = -1;
+  return e;
+}
+
+int openTemp(FolderJob& job) {
+  if (job.fd >= 0) return 0;
+  std::string templ = job.folder + "/.print-XXXXXX.part";
+  int fd = ::mkostemps(templ.data(), 5, O_CLOEXEC);
+  if (fd < 0) return errno;
+  job.fd = fd;
+  job.tempPath = templ;
+  job.written = 0;
+  return 0;
+}
+
+// Makes the temporary file hold document[0, written) and writes the rest. A
+// file that went missing or was cut is started again from the first byte.
+int catchUp(FolderJob& job, const std::string& document) {
+  if (job.fd >= 0) {
+    struct stat st{};
+    if (::fstat(job.fd, &st) != 0) return errno;
+    if (st.st_nlink == 0 || static_cast<std::size_t>(st.st_size) < job.written) {
+      closeFd(job);
+      if (st.st_nlink != 0) ::unlink(job.tempPath.c_str());
+      job.tempPath.clear();
+    } else if (static_cast<std::size_t>(st.st_size) > job.written && ::ftruncate(job.fd, static_cast<off_t>(job.written)) != 0) {
+      return errno;
+    }
+  }
+  if (int e = openTemp(job)) return e;
+  while (job.written < document.size()) {
+    ssize_t w = ::pwrite(job.fd, document.data() + job.written, document.size() - job.written,
+                         static_cast<off_t>(job.written));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (w == 0) return EIO;
+    job.written += static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
+bool isJobName(const char* name, int& number) {
+  // print-NNNNNN.pdf, at least six digits
+  if (std::strncmp(name, "print-", 6) != 0) return false;
+  const char* p = name + 6;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (p - digits < 6 || p - digits > 9 || std::strcmp(p, ".pdf") != 0) return false;
+  number = std::atoi(digits);
+  return true;
+}
+
+void syncFolder(const std::string& folder) {
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
+}  // namespace
+
+std::string jobFileName(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "print-%06d.pdf", number);
+  return name;
+}
+
+int highestJobNumber(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int highest = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    int n = 0;
+    if (isJobName(entry->d_name, n) && n > highest) highest = n;
+  }
+  ::closedir(dir);
+  return highest;
+}
+
+int writeFolderJob(FolderJob& job, const std::string& document) { return catchUp(job, document); }
+
+int publishFolderJob(FolderJob& job, const std::string& document, std::string& path) {
+  if (int e = catchUp(job, document)) return e;
+  if (::fsync(job.fd) != 0 && errno != EINVAL) return errno;
+  for (int number = highestJobNumber(job.folder) + 1;; ++number) {
+    std::string target = job.folder + "/" + jobFileName(number);
+    if (::renameat2(AT_FDCWD, job.tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      path = target;
+      break;
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without an exclusive rename: a hard link claims the name.
+    if (::link(job.tempPath.c_str(), target.c_str()) == 0) {
+      ::unlink(job.tempPath.c_str());
+      path = target;
+      break;
+    }
+    if (errno == EEXIST) continue;
+    return errno;
+  }
+  closeFd(job);
+  job.tempPath.clear();
+  job.written = 0;
+  syncFolder(job.folder);
+  return 0;
+}
+
+void abandonFolderJob(FolderJob& job) {
+  closeFd(job);
+  if (!job.tempPath.empty()) ::unlink(job.tempPath.c_str());
+  job.tempPath.clear();
+  job.written = 0;
+}
+
+}  // namespace rt::printing
