@@ -22,15 +22,24 @@ int closeFd(FolderJob& job) {
   return e;
 }
 
+// The temporary file gets the mode a new file of the user gets, as the
+// finished document should.
 int openTemp(FolderJob& job) {
   if (job.fd >= 0) return 0;
-  std::string templ = job.folder + "/.print-XXXXXX.part";
-  int fd = ::mkostemps(templ.data(), 5, O_CLOEXEC);
-  if (fd < 0) return errno;
-  job.fd = fd;
-  job.tempPath = templ;
-  job.written = 0;
-  return 0;
+  static unsigned counter = 0;
+  for (;;) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/.print-%ld-%u.part", static_cast<long>(::getpid()), ++counter);
+    std::string path = job.folder + name;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0 && errno == EINTR) continue;
+    if (fd < 0) return errno;
+    job.fd = fd;
+    job.tempPath = path;
+    job.written = 0;
+    return 0;
+  }
 }
 
 // Makes the temporary file hold document[0, written) and writes the rest. A
