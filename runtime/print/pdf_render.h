@@ -17,8 +17,8 @@ struct PdfDocumentDeleter {
 };
 
 struct PdfWriter {
+  std::string bytes;  // the document so far; cairo writes into it until doc is gone
   std::unique_ptr<PdfDocument, PdfDocumentDeleter> doc;
-  std::string bytes;  // the document so far
   int pages = 0;
 };
 

@@ -312,4 +312,15 @@ TEST(RealTerminal, ATerminalThatCannotShowTheScreensIsRefusedClearly) {
   EXPECT_NE(r.out.find("input and output must be a terminal"), std::string::npos) << r.out;
 }
 
+TEST(RealTerminal, APrinterSettingThatCannotBeHonouredStopsTheProgramAtStart) {
+  MenuDirectory d;
+  TmuxSession tmux({.argv = menuInShell(d), .term = "xterm-256color", .workdir = d.dir(),
+                    .env = {{"QC_PRINTER", "lpr:office"}}});
+  ASSERT_TRUE(tmux.waitForText("ENDED 1")) << tmux.capture();
+  const std::string shown = tmux.capture();
+  EXPECT_NE(shown.find("QC_PRINTER=\"lpr:office\" is not a printer setting: use pdf:DIR"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("MAIN MENU"), std::string::npos) << shown;
+  EXPECT_FALSE(tmux.alternateScreenOn());
+}
+
 }  // namespace

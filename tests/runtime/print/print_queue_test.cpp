@@ -1,0 +1,127 @@
+// Jobs for the system print queue, handed to a stand-in "lp" placed first on
+// PATH that records its arguments and what it read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "runtime/files/support.h"
+#include "runtime/headless.h"
+#include "runtime/printer.h"
+#include "runtime/runtime.h"
+#include "support/pdf_probe.h"
+
+namespace {
+
+using namespace qc::testing;
+using rt::ErrorAction;
+namespace fs = std::filesystem;
+
+// The client's behaviour is read from files of its folder each time it runs:
+// "status" (exit status, 0 when missing) and "read" (absent: it reads nothing).
+const char* const fakeClient = R"(#!/bin/sh
+dir=$(dirname "$0")
+for a in "$@"; do printf '%s\n' "$a"; done > "$dir/args"
+echo run >> "$dir/runs"
+if [ -f "$dir/read" ]; then cat > "$dir/input"; fi
+exit $(cat "$dir/status" 2>/dev/null || echo 0)
+)";
+
+struct PrintQueue : ::testing::Test {
+  TempDir tmp;
+  fs::path bin = tmp.path() / "bin";
+  std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  rt::Runtime rt;
+  ErrorLog log;
+
+  PrintQueue() {
+    fs::create_directory(bin);
+    writeBytes(bin / "lp", fakeClient);
+    ::chmod((bin / "lp").c_str(), 0755);
+    writeBytes(bin / "read", "");
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    recordErrors(rt, log);
+    rt::useHeadlessConsole(rt, "ABCDEF");
+  }
+  ~PrintQueue() override { ::setenv("PATH", savedPath.c_str(), 1); }
+
+  int runs() {
+    std::string r = readBytes(bin / "runs");
+    return static_cast<int>(std::count(r.begin(), r.end(), '\n'));
+  }
+};
+
+TEST_F(PrintQueue, TheDocumentGoesToTheClientWithFixedArguments) {
+  struct Case {
+    const char* printer;
+    const char* args;
+  };
+  for (const Case c : {Case{"", ""}, Case{"office-2", "-d\noffice-2\n"}, Case{"a;rm", "-d\na;rm\n"}}) {
+    rt.printer.setting = {rt::PrinterKind::PrintQueue, c.printer};
+    rt::lprintLine(rt, "TO THE QUEUE");
+    rt::lprint(rt, "\x0c");
+    rt::lprintLine(rt, "SECOND PAGE");
+    rt::waitForKey(rt);
+    EXPECT_EQ(readBytes(bin / "args"), c.args) << c.printer;
+    const std::string input = (bin / "input").string();
+    EXPECT_EQ(readBytes(input).substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfPageCount(input), 2);
+    EXPECT_EQ(pdfPageLines(input).at(1)[0], "SECOND PAGE");
+  }
+  EXPECT_EQ(rt.printer.jobsQueued, 3);
+  EXPECT_EQ(runs(), 3);
+  EXPECT_TRUE(log.numbers.empty());
+}
+
+TEST_F(PrintQueue, AClientThatFailsIsADeviceErrorAndTheRetrySendsTheJobOnce) {
+  rt.printer.setting = {rt::PrinterKind::PrintQueue, ""};
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt, mendIt;
+    int lines;
+  };
+  const Case cases[] = {
+      {"refuses the job", [&] { writeBytes(bin / "status", "1"); }, [&] { fs::remove(bin / "status"); }, 70},
+      // Exits at once without reading a large document: no signal ends the
+      // program, and the job is not taken as printed.
+      {"goes away unread",
+       [&] {
+         fs::remove(bin / "read");
+         writeBytes(bin / "status", "3");
+       },
+       [&] {
+         writeBytes(bin / "read", "");
+         fs::remove(bin / "status");
+       },
+       6000},
+      {"is missing", [&] { fs::rename(bin / "lp", bin / "lp.away"); }, [&] { fs::rename(bin / "lp.away", bin / "lp"); }, 70},
+  };
+  for (const Case& c : cases) {
+    fs::remove(bin / "runs");
+    fs::remove(bin / "input");
+    log.numbers.clear();
+    log.answer = [&](int, std::size_t) {
+      c.mendIt();
+      return ErrorAction::Retry;
+    };
+    c.breakIt();
+    for (int i = 0; i < c.lines; ++i) rt::lprintLine(rt, "A LINE OF A LONG REPORT " + std::to_string(i));
+    const int queuedBefore = rt.printer.jobsQueued;
+    rt::waitForKey(rt);
+    EXPECT_EQ(log.numbers, std::vector<int>{rt::err::deviceFault}) << c.name;
+    EXPECT_EQ(rt.printer.jobsQueued, queuedBefore + 1) << c.name;
+    const std::string input = (bin / "input").string();
+    if (c.lines > 1000) {
+      EXPECT_GT(fs::file_size(input), 65536u) << c.name;  // more than a pipe holds
+    }
+    auto pages = pdfPageLines(input);
+    const int last = c.lines - 1;
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(last / 66 + 1)) << c.name;
+    EXPECT_EQ(pages.back()[static_cast<std::size_t>(last % 66)], "A LINE OF A LONG REPORT " + std::to_string(last))
+        << c.name;
+  }
+}
+
+}  // namespace
