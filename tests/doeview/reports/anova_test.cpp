@@ -2,8 +2,15 @@
 // keys at a page break), the pooling screen, and the printed ANOVA table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "doeview/reports/anova_screen.h"
+#include "runtime/print/page_layout.h"
 #include "tests/doeview/reports/reports_fixture.h"
+#include "tests/support/pdf_probe.h"
 
 namespace doeview::testing {
 namespace {
@@ -54,6 +61,32 @@ class AnovaTest : public ReportsTest {
       r.itemPureSS[i] = pure[i];
     }
     r.errorPureSS = 20.5f;
+  }
+  // The printed table of fiveFactorsPooled: banner (lines 1 to 6), two empty
+  // lines, the experiment header (9 to 15), two empty lines, the rules and
+  // headings (18 to 21), the items (22 to 26), the error and the total (27,
+  // 28), and the form feed.
+  std::string pooledFiveFactorPrintout() {
+    auto item = [](int i, const std::string& name, const std::string& ss, const std::string& rest) {
+      std::vector<std::pair<int, std::string>> t{{3, " " + std::to_string(i) + "  " + padded(name, 20)}, {29, ss},
+                                                 {40, "  1"}, {45, ss}};
+      if (rest == "POOLED") {
+        t.push_back({55, rest});
+      } else {
+        t.push_back({55, rest.substr(0, 8)});
+        t.push_back({66, rest.substr(8, 4)});
+        t.push_back({72, rest.substr(12)});
+      }
+      return crlf(placed(t));
+    };
+    return banner("ANALYSIS OF VARIANCE (ANOVA)") + crlf() + crlf() + header() + crlf() + crlf() + rule('=') +
+           crlf(placed({{65, "%      %"}})) +
+           crlf("  ##   Source                SS         d.f     MS         F    Alpha  Contrib") + rule('-') +
+           item(1, "TEMPERATURE", " 40.00000", "   16.001.0% 37.50") + item(2, "PRESSURE", " 2.000000", "POOLED") +
+           item(3, "TIME", " 30.00000", "   12.001.0% 27.50") + item(4, "SPEED", " 20.00000", "    8.005.0% 17.50") +
+           item(5, "CATALYST", " 1.000000", "POOLED") +
+           crlf(placed({{3, "    ERROR  (POOLED)"}, {29, " 10.00000"}, {40, "  4"}, {45, " 2.500000"}, {72, " 20.50"}})) +
+           crlf(placed({{3, "    TOTAL"}, {29, " 100.0000"}, {40, "  7"}})) + "\f";
   }
   // Factors and their two-factor interactions with replications.
   void withInteractions(int factors) {
@@ -255,31 +288,38 @@ TEST_F(AnovaTest, EscOnThePoolingScreenLeavesTheErrorAsItWas) {
 TEST_F(AnovaTest, PrintedTableWithPercentLabels) {
   fiveFactorsPooled();
   run("{F10}", [&] { runAnovaResults(st); });
-  auto item = [](int i, const std::string& name, const std::string& ss, const std::string& rest) {
-    std::vector<std::pair<int, std::string>> t{{3, " " + std::to_string(i) + "  " + padded(name, 20)}, {29, ss},
-                                               {40, "  1"}, {45, ss}};
-    if (rest == "POOLED") {
-      t.push_back({55, rest});
-    } else {
-      t.push_back({55, rest.substr(0, 8)});
-      t.push_back({66, rest.substr(8, 4)});
-      t.push_back({72, rest.substr(12)});
-    }
-    return crlf(placed(t));
-  };
-  const std::string expected =
-      banner("ANALYSIS OF VARIANCE (ANOVA)") + crlf() + crlf() + header() + crlf() + crlf() + rule('=') +
-      crlf(placed({{65, "%      %"}})) +
-      crlf("  ##   Source                SS         d.f     MS         F    Alpha  Contrib") + rule('-') +
-      item(1, "TEMPERATURE", " 40.00000", "   16.001.0% 37.50") + item(2, "PRESSURE", " 2.000000", "POOLED") +
-      item(3, "TIME", " 30.00000", "   12.001.0% 27.50") + item(4, "SPEED", " 20.00000", "    8.005.0% 17.50") +
-      item(5, "CATALYST", " 1.000000", "POOLED") +
-      crlf(placed({{3, "    ERROR  (POOLED)"}, {29, " 10.00000"}, {40, "  4"}, {45, " 2.500000"}, {72, " 20.50"}})) +
-      crlf(placed({{3, "    TOTAL"}, {29, " 100.0000"}, {40, "  7"}})) + "\f";
-  EXPECT_EQ(rt.printer.bytes, expected);
+  EXPECT_EQ(rt.printer.bytes, pooledFiveFactorPrintout());
   // The table is drawn again with the screen's labels.
   EXPECT_EQ(text(7, 55, 23), "   16.00   1.0    37.50");
   EXPECT_EQ(text(10, 66, 4), "5.0 ");
+}
+
+// The same table as a PDF document: one page, each printed line at its line
+// and column of the 80 by 66 print grid.
+TEST_F(AnovaTest, PrintedTableAsPdfIsOnePageLineForLine) {
+  const std::filesystem::path folder = work / "printed";
+  std::filesystem::create_directories(folder);
+  rt.printer.setting = {rt::PrinterKind::Pdf, folder.string()};
+  fiveFactorsPooled();
+  // F10 prints; the next key wait ends the job.
+  EXPECT_TRUE(run("{F10}", [&] { runAnovaResults(st); }).scriptEnded);
+  const std::string pdf = (folder / "print-000001.pdf").string();
+  ASSERT_EQ(rt.printer.printedFiles, std::vector<std::string>{pdf});
+  ASSERT_EQ(qc::testing::pdfPageCount(pdf), 1);
+  const auto pages = qc::testing::pdfPageLines(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+
+  std::vector<std::string> expected;
+  const std::string bytes = pooledFiveFactorPrintout();
+  for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+    expected.push_back(bytes.substr(at, end - at));
+  ASSERT_EQ(expected.size(), 28u);
+  EXPECT_EQ(expected[0], "  " + std::string(76, '*'));
+  EXPECT_EQ(expected[27].substr(0, 11), "      TOTAL");
+  // Trailing blanks are no ink.
+  for (std::string& line : expected) line.erase(line.find_last_not_of(' ') + 1);
+  expected.resize(rt::printing::pageLines);
+  for (std::size_t line = 0; line < expected.size(); ++line) EXPECT_EQ(pages[0][line], expected[line]) << "line " << line;
 }
 
 // F1: the combination of the pooled results against the flat F-TABLE.
