@@ -9,11 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
-#include "runtime/files_internal.h"
 #include "runtime/graphics.h"
 #include "runtime/print/page_layout.h"
 #include "runtime/print/pdf_folder.h"
@@ -63,6 +61,12 @@ PrintJob& currentJob(Printer& p) {
   return *p.job;
 }
 
+// Moves the pages the layout has finished into the job.
+void takeFinishedPages(PrintJob& job) {
+  for (printing::Page& page : job.layout.finished) job.pages.push_back(std::move(page));
+  job.layout.finished.clear();
+}
+
 // Brings the document up to the pages laid out so far; 0 or an error number.
 int renderPages(PrintJob& job) {
   if (!job.pdfUsable) {
@@ -89,8 +93,7 @@ int renderPages(PrintJob& job) {
 void deliverPages(Runtime& rt) {
   Printer& p = rt.printer;
   PrintJob& job = currentJob(p);
-  for (printing::Page& page : job.layout.finished) job.pages.push_back(std::move(page));
-  job.layout.finished.clear();
+  takeFinishedPages(job);
   const bool toFolder = p.setting.kind == PrinterKind::Pdf;
   if (job.rendered == job.pages.size() && job.pdfUsable && (!toFolder || job.folder.fd >= 0)) return;
   attempt(rt, [&] {
@@ -211,8 +214,7 @@ void endPrintJob(Runtime& rt) {
   if (!p.job) return;
   PrintJob& job = *p.job;
   printing::layEnd(job.layout);
-  for (printing::Page& page : job.layout.finished) job.pages.push_back(std::move(page));
-  job.layout.finished.clear();
+  takeFinishedPages(job);
   if (job.pages.empty()) {
     printing::abandonFolderJob(job.folder);
     p.job.reset();

@@ -8,37 +8,21 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "runtime/print/page_layout.h"
+#include "tests/support/run_command.h"
 
 namespace qc::testing {
 
-inline std::string commandOutput(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
-  return out;
-}
-
-inline std::string quoted(const std::string& path) {
-  std::string q = "'";
-  for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 inline int pdfPageCount(const std::string& pdf) {
-  std::string info = commandOutput("pdfinfo " + quoted(pdf) + " 2>&1");
+  std::string info = runCommand({"pdfinfo", pdf}).out;
   std::smatch m;
   if (!std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) return -1;
   return std::stoi(m[1]);
@@ -49,7 +33,7 @@ inline int pdfPageCount(const std::string& pdf) {
 // with characters beyond ASCII takes as many columns as its UTF-8 bytes).
 inline std::vector<std::vector<std::string>> pdfPageLines(const std::string& pdf) {
   using namespace rt::printing;
-  std::string html = commandOutput("pdftotext -bbox " + quoted(pdf) + " - 2>/dev/null");
+  std::string html = runCommand({"pdftotext", "-bbox", pdf, "-"}).out;
   std::vector<std::vector<std::string>> pages;
   std::regex token("<page [^>]*>|<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), token); it != std::sregex_iterator(); ++it) {
@@ -92,8 +76,8 @@ inline PageImage renderPdfPage(const std::string& pdf, int page, int dpi) {
   char dir[] = "/tmp/qc-pdfpage-XXXXXX";
   if (!::mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
   const std::string stem = std::string(dir) + "/page";
-  commandOutput("pdftoppm -gray -png -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                std::to_string(page) + " " + quoted(pdf) + " " + quoted(stem) + " 2>&1");
+  runCommand({"pdftoppm", "-gray", "-png", "-singlefile", "-r", std::to_string(dpi), "-f", std::to_string(page), "-l",
+              std::to_string(page), pdf, stem});
   PageImage img;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
