@@ -262,7 +262,16 @@ void openRecordFile(Runtime& rt, int handle, std::string_view name, int recordLe
     return;
   }
   openInto(rt, handle, name, [&](OpenFile& f) {
-    int fd = openRetrying(f.hostPath, O_RDWR | O_CREAT);
+    int fd = -1;
+    if (entryExists(f.hostPath)) {
+      fd = openRetrying(f.hostPath, O_RDWR);
+    } else {
+      // A file this open creates: a save takes it away again when it is rolled back.
+      if (int e = noteBeforeCreate(rt, f.hostPath)) return e;
+      if (int e = stepBefore(rt)) return errorNumberForErrno(e);
+      fd = openRetrying(f.hostPath, O_RDWR | O_CREAT);
+      if (fd >= 0) stepAfter(rt);
+    }
     if (fd < 0) {
       int e = errno;
       // A file we may only read (a table installed read-only) still opens;
@@ -335,6 +344,9 @@ void writeRecord(Runtime& rt, int handle, long n, std::string_view bytes) {
       if (::fstat(f->fd, &sb) != 0) return errorNumberForErrno(errno);
       oldLength = sb.st_size;
     }
+    const off_t from = std::min(offset, oldLength);  // a gap before the record is written too
+    if (int e = noteBeforeWrite(rt, *f, from, static_cast<std::size_t>(offset - from) + record.size())) return e;
+    if (int e = stepBefore(rt)) return errorNumberForErrno(e);
     int e = 0;
     if (f->regular && offset > oldLength) e = writeBlanks(f->fd, oldLength, offset);
     if (e == 0) e = writeAllAt(f->fd, record.data(), record.size(), offset);
@@ -348,6 +360,7 @@ void writeRecord(Runtime& rt, int handle, long n, std::string_view bytes) {
       return errorNumberForErrno(e);
     }
     f->written = true;
+    stepAfter(rt);
     return 0;
   });
 }
@@ -431,8 +444,10 @@ bool atEndOfFile(Runtime& rt, int handle) {
 
 void openOutput(Runtime& rt, int handle, std::string_view name) {
   openInto(rt, handle, name, [&](OpenFile& f) {
+    if (int e = stepBefore(rt)) return errorNumberForErrno(e);
     int fd = openRetrying(f.hostPath, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return errorNumberForPath(errno, f.hostPath);
+    stepAfter(rt);
     if (int e = adopt(f, fd, OpenFile::Mode::Output)) return e;
     f.written = true;
     return 0;
@@ -450,8 +465,7 @@ void deleteFile(Runtime& rt, std::string_view name) {
         if (file->fd >= 0 && ::fstat(file->fd, &held) == 0 && sameFile(held, target)) return err::fileAlreadyOpen;
       }
     }
-    if (::unlink(path.c_str()) != 0) return errorNumberForPath(errno, path);
-    return 0;
+    return removeFileForSave(rt, path);
   });
 }
 
@@ -492,6 +506,7 @@ void replaceFile(Runtime& rt, std::string_view name, std::string_view bytes) {
     std::string path;
     if (int e = resolve(name, path)) return e;
     std::string temporary = path + ".new";
+    if (int e = stepBefore(rt)) return errorNumberForErrno(e);
     int fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return errorNumberForPath(errno, temporary);
     int e = writeAllAt(fd, bytes.data(), bytes.size(), 0);
@@ -502,6 +517,7 @@ void replaceFile(Runtime& rt, std::string_view name, std::string_view bytes) {
       ::unlink(temporary.c_str());
       return errorNumberForErrno(e);
     }
+    stepAfter(rt);
     return 0;
   });
 }

@@ -25,3 +25,26 @@ struct OpenFile {
 int errorNumberForPath(int errnoValue, const std::string& hostPath);
 
 }  // namespace rt
+
+namespace rt {
+
+struct Runtime;
+
+// A step of the file services that changes the disk: counts it and gives
+// the errno value the test seam fails it with (0: carry it out).
+int stepBefore(Runtime& rt);
+// After the step succeeded.
+void stepAfter(Runtime& rt);
+
+// The save journal's notes (save_journal.cpp); outside a save they do
+// nothing. Each returns 0 or the handler's error number; the change may go
+// ahead only after 0.
+// Before bytes [offset, offset + length) of the open file are written.
+int noteBeforeWrite(Runtime& rt, const OpenFile& file, long long offset, std::size_t length);
+// Before the file at hostPath is created.
+int noteBeforeCreate(Runtime& rt, const std::string& hostPath);
+// Removes the file at hostPath: outside a save at once; in a save it is put
+// aside until the commit. Returns 0 or the handler's error number.
+int removeFileForSave(Runtime& rt, const std::string& hostPath);
+
+}  // namespace rt

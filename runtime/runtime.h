@@ -13,9 +13,11 @@
 #include <string_view>
 
 #include "runtime/errors.h"
+#include "runtime/file_faults.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 #include "runtime/printer.h"
+#include "runtime/save_journal.h"
 #include "runtime/screen.h"
 
 namespace rt {
@@ -51,6 +53,8 @@ struct Runtime {
   int handlerDepth = 0;  // handlers running (raiseError)
 
   std::map<int, std::unique_ptr<OpenFile>> files;
+  SaveJournal journal;  // the save now running (save_journal.h)
+  FileFaults faults;    // test seam: failing steps of the file services
 
   std::uint8_t keyboardState = 0;  // lock and shift states, as the BIOS byte
   std::array<std::string, 10> functionKeyTexts{};
