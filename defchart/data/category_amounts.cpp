@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "defchart/data/part_directory.h"
 #include "defchart/data/record_files.h"
 #include "defchart/shell/field_editor.h"
 #include "defchart/shell/frame.h"
@@ -93,7 +94,7 @@ void openCategoryAmountsScreen(Defchart& st, long s) {
       if (st.categoryPage < lastCategoryPage(st)) turnToPage(st, st.categoryPage + 1);
     } else if (key == rt::keys::f5) {
       showModeWord(st, mode::saving);
-      if (validateCategoryAmounts(st)) {
+      if (validateCategoryAmounts(st) && partWritable(st)) {
         saveCategoryAmounts(st);
         break;
       }
@@ -126,12 +127,14 @@ bool validateCategoryAmounts(const Defchart& st) {
 
 void saveCategoryAmounts(Defchart& st) {
   long s = rt::roundHalfEven(st.currentSampleNumber);
+  rt::SaveScope save(st.rt, journalFileName(st));
   openCategoryAmountFile(st);
   // Samples before this one without a record get blank ones first, so the
   // record written is the one of this sample.
   for (long k = st.categoryAmountRecordCount + 1; k < s; ++k) writeBlankCategoryAmounts(st, k);
   writeCategoryAmounts(st, s);
   closeStudyHandle(st);
+  commitSave(st, save);
 }
 
 void drawCategoryPage(Defchart& st) {

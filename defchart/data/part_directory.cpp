@@ -20,7 +20,6 @@ namespace defchart {
 
 namespace {
 
-constexpr int lastPart = 9999;
 
 // Asks before a part is retrieved over unsaved changes or deleted.
 bool confirmed(Defchart& st, PartListMode mode) {
@@ -116,6 +115,9 @@ void savePart(Defchart& st) {
     return;
   }
   showModeWord(st, mode::savePart);
+  // The whole save happens or none of it: its files are put back if it
+  // does not get to the end.
+  rt::SaveScope save(st.rt, journalFileName(st));
   openPartDirectory(st);
   int previous = st.currentPart;
   if (st.partInMemory == 0 && st.partFromEmptyEntry == 0) {
@@ -130,21 +132,36 @@ void savePart(Defchart& st) {
     showDirectoryFull(st, kind);
     return;
   }
-  writeDirectoryEntry(st, {"Y", st.partDetail[1], st.partDetail[2]});
+  // A number taken anew starts from an empty part file, whatever an earlier
+  // run left under it; the part file is written before the directory entry
+  // that points to it.
+  if (st.partInMemory == 0) removeDataFile(st, partFileName(st));
   openPartFile(st);
   savePartRecords(st);
   closePartFile(st);
+  writeDirectoryEntry(st, {"Y", st.partDetail[1], st.partDetail[2]});
   if (st.partInMemory == 0) {
     // A new part gets its first study.
     clearStudy(st);
     saveStudy(st);
   }
+  commitSave(st, save);
   st.partInMemory = 1;
   st.partFromEmptyEntry = 0;
   st.unsavedChanges = 0;
 }
 
+bool partWritable(Defchart& st) {
+  if (validatePart(st)) return true;
+  showInvalidPart(st);
+  blankRows(st, 18, 20, 3, 45);
+  return false;
+}
+
 void deletePart(Defchart& st, int p) {
+  // A damaged part can be deleted too: nothing of it is read but the count
+  // that bounds its studies.
+  rt::SaveScope save(st.rt, journalFileName(st));
   openPartDirectory(st);
   if (readDirectoryEntryAt(st, p).status == "D") {
     closePartDirectory(st);
@@ -165,6 +182,7 @@ void deletePart(Defchart& st, int p) {
     removeDataFile(st, studyFileName(st, p, s));
     removeDataFile(st, categoryAmountFileName(st, p, s));
   }
+  commitSave(st, save);
   clearPartData(st);
 }
 

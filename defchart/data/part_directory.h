@@ -13,6 +13,9 @@ void loadPart(Defchart& st, int p);
 // Whether the part in memory may be saved or charted.
 bool validatePart(const Defchart& st);
 void showInvalidPart(Defchart& st);
+// Before a command writes the files of the part in memory: whether the part
+// is valid; if not, the message is shown until F10 and then taken away.
+bool partWritable(Defchart& st);
 // F5 of the option menu.
 void savePart(Defchart& st);
 void deletePart(Defchart& st, int p);

@@ -49,9 +49,9 @@ constexpr int readAmounts = 351;
 constexpr int writeAmounts = 352;
 constexpr int amountsLength = 353;
 constexpr int closeStudy = 360;
-constexpr int createForRemoval = 370;
-constexpr int closeForRemoval = 371;
 constexpr int removeFile = 372;
+constexpr int commitSave = 380;
+constexpr int recoverSave = 381;
 }  // namespace loc
 
 constexpr int textWidth = 15;
@@ -133,6 +133,14 @@ int amountRecordLength(long reserved) {
   return amountWidth * static_cast<int>(std::clamp<long>(reserved, 0, mostFields));
 }
 
+// A write beyond the bounds of its layout is refused (error 63), never
+// carried out: the callers keep within them, this is the last guard.
+bool outside(Defchart& st, long n, long first, long last) {
+  if (n >= first && n <= last) return false;
+  rt::attempt(st.rt, [] { return rt::err::badRecordNumber; });
+  return true;
+}
+
 // A count from a file length, never below 0.
 long countFromLength(long length, int recordLength, long leadingRecords) {
   long n = rt::roundHalfEven(static_cast<double>(length) / recordLength - static_cast<double>(leadingRecords));
@@ -204,12 +212,22 @@ void closeStudyHandle(Defchart& st) {
 }
 
 void removeDataFile(Defchart& st, const std::string& name) {
-  st.rt.location = loc::createForRemoval;
-  rt::openOutput(st.rt, studyHandle, name);
-  st.rt.location = loc::closeForRemoval;
-  rt::closeFile(st.rt, studyHandle);
+  closeStudyHandle(st);
+  if (!rt::fileExists(name)) return;
   st.rt.location = loc::removeFile;
   rt::deleteFile(st.rt, name);
+}
+
+std::string journalFileName(const Defchart& st) { return dataFileName(st, ".qc-undo"); }
+
+void commitSave(Defchart& st, rt::SaveScope& save) {
+  st.rt.location = loc::commitSave;
+  save.commit();
+}
+
+void recoverUnfinishedSave(Defchart& st) {
+  st.rt.location = loc::recoverSave;
+  rt::recoverSave(st.rt, journalFileName(st));
 }
 
 // ---- Part directory ----
@@ -231,6 +249,8 @@ PartDirectoryEntry readDirectoryEntryAt(Defchart& st, long n) {
 void writeDirectoryEntry(Defchart& st, const PartDirectoryEntry& entry) {
   std::string record = fit(entry.status, 1) + fit(entry.partNumber, textWidth) +
                        fit(entry.partDescription, textWidth) + std::string(9, ' ');
+  st.rt.location = loc::writeDirectory;
+  if (outside(st, st.currentPart, 1, lastPart)) return;
   writeAt(st, loc::writeDirectory, directoryHandle, st.currentPart, record);
   closePartDirectory(st);
 }
@@ -290,6 +310,8 @@ StudyDirectoryEntry readStudyEntry(Defchart& st, int record) {
 }
 
 void writeStudyEntry(Defchart& st, int record, const StudyDirectoryEntry& entry) {
+  st.rt.location = loc::writeStudy;
+  if (outside(st, record, st.studyDirectoryBase + 1, st.studyDirectoryBase + lastStudy)) return;
   writeAt(st, loc::writeStudy, partHandle, record, fit(entry.status, 1) + fit(entry.startDate, 10) + std::string(19, ' '));
 }
 
@@ -356,6 +378,8 @@ SampleRecord readSample(Defchart& st, long k) {
 void writeSample(Defchart& st, long k, const SampleRecord& sample) {
   std::string record = fit(sample.deleteMark, 1) + fit(sample.sampleDate, 10) + fit(sample.sampleSize, 6) +
                        fit(sample.defectiveCount, 6) + std::string(7, ' ');
+  st.rt.location = loc::writeSample;
+  if (outside(st, k, 1, mostSamples)) return;
   writeAt(st, loc::writeSample, studyHandle, k + 2, record);
 }
 
@@ -387,12 +411,16 @@ void writeCategoryAmounts(Defchart& st, long k) {
   for (int c = 1; c <= fields; ++c) record += fit(st.categoryAmounts[static_cast<std::size_t>(c)], amountWidth);
   // A reserved count beyond the tables: the rest of the record stays blank.
   record.resize(static_cast<std::size_t>(amountRecordLength(reserved)), ' ');
+  st.rt.location = loc::writeAmounts;
+  if (outside(st, k, 1, mostSamples)) return;
   writeAt(st, loc::writeAmounts, studyHandle, k, record);
 }
 
 void writeBlankCategoryAmounts(Defchart& st, long k) {
   long reserved = reservedCategories(st);
   if (reserved <= 0) return;
+  st.rt.location = loc::writeAmounts;
+  if (outside(st, k, 1, mostSamples)) return;
   writeAt(st, loc::writeAmounts, studyHandle, k, std::string(static_cast<std::size_t>(amountRecordLength(reserved)), ' '));
 }
 

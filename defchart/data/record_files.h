@@ -9,8 +9,18 @@
 #include <utility>
 
 #include "defchart/state.h"
+#include "runtime/save_journal.h"
 
 namespace defchart {
+
+// The bounds the layouts give: parts 1 to 9999 in the part directory,
+// studies 1 to 999 in a part's study directory, and study files of fewer
+// than 16,777,214 records, so that every sample number and count stays
+// exact in single precision.
+inline constexpr int lastPart = 9999;
+inline constexpr int lastStudy = 999;
+inline constexpr long mostStudyRecords = 16777213;
+inline constexpr long mostSamples = mostStudyRecords - 2;
 
 inline constexpr int directoryRecordLength = 40;
 inline constexpr int partRecordLength = 30;
@@ -109,9 +119,16 @@ long partFileLength(Defchart& st);
 // Opens the part file and sets studyDirectoryBase and studyCount.
 void countStudies(Defchart& st);
 
-// Removes a data file whether or not it exists: it is opened for writing
-// (created when absent) on the study handle, closed and removed.
+// Removes a data file if it is there (closing the study handle first).
 void removeDataFile(Defchart& st, const std::string& name);
+
+// The undo journal of the save commands, in the data directory.
+std::string journalFileName(const Defchart& st);
+// The save command is complete: what it wrote is synced and the journal
+// removed (see runtime/save_journal.h).
+void commitSave(Defchart& st, rt::SaveScope& save);
+// At start-up: a save that a program left unfinished is rolled back.
+void recoverUnfinishedSave(Defchart& st);
 
 void closePartDirectory(Defchart& st);
 void closePartFile(Defchart& st);

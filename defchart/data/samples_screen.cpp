@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "defchart/data/category_amounts.h"
+#include "defchart/data/part_directory.h"
 #include "defchart/data/record_files.h"
 #include "defchart/data/study_directory.h"
 #include "defchart/shell/field_editor.h"
@@ -67,16 +68,41 @@ bool pageValid(Defchart& st) {
   return true;
 }
 
-// Steps 1 to 5 of a save: validating and writing; false for an invalid page.
+// The stored samples a page adds to, or starts after.
+long samplesBefore(Defchart& st) {
+  return addMode(st) ? studySampleCount(st) : rt::roundHalfEven(st.firstSampleOnPage - 1);
+}
+
+// Lines of the page a save writes: up to the first size below 1.
+long linesToWrite(Defchart& st) {
+  long n = 0;
+  while (n < st.linesOnPage && rt::val(pageLine(st, static_cast<int>(n) + 1).size) >= 1) ++n;
+  return n;
+}
+
+// Steps 1 to 5 of a save: validating and writing; false for an invalid page
+// or one that does not fit the study. The page is written whole or not at
+// all.
 bool writePage(Defchart& st) {
   showModeWord(st, mode::saving);
   if (!pageValid(st)) {
     showModeWord(st, mode::invalidData);
     return false;
   }
+  if (!partWritable(st)) {
+    showModeWord(st, mode::invalidData);
+    return false;
+  }
+  rt::SaveScope save(st.rt, journalFileName(st));
   openStudyFile(st);
   // p: the sample written last; in add mode the new ones follow the stored.
-  long before = addMode(st) ? studySampleCount(st) : rt::roundHalfEven(st.firstSampleOnPage - 1);
+  long before = samplesBefore(st);
+  if (before + linesToWrite(st) > mostSamples) {
+    closeStudyHandle(st);
+    showStudyFull(st);
+    showModeWord(st, mode::invalidData);
+    return false;
+  }
   long p = before;
   for (int line = 1; line <= st.linesOnPage; ++line) {
     const SampleLine& l = pageLine(st, line);
@@ -93,6 +119,7 @@ bool writePage(Defchart& st) {
       writeBlankCategoryAmounts(st, k);
   }
   closeStudyHandle(st);
+  commitSave(st, save);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "defchart/data/part_directory.h"
 #include "defchart/data/record_files.h"
 #include "defchart/shell/frame.h"
 #include "defchart/shell/prompts.h"
@@ -19,13 +20,22 @@ void loadStudy(Defchart& st, int n) {
   // A deleted study keeps the comments in memory; its files are gone.
   if (entry.status == "D") return;
   openStudyFile(st);
+  if (studySampleCount(st) > mostSamples) {
+    // More samples than the program can number: the study is not taken.
+    closeStudyHandle(st);
+    clearStudy(st);
+    showStudyFull(st, true);
+    return;
+  }
   st.studyComments[1] = readStudyComment(st, 1);
   st.studyComments[2] = readStudyComment(st, 2);
 }
 
 void saveStudy(Defchart& st) {
   st.currentField = 1;
+  if (!partWritable(st)) return;
   showModeWord(st, mode::saveStudy);
+  rt::SaveScope save(st.rt, journalFileName(st));
   countStudies(st);
   int previous = st.currentStudy;
   if (st.studyInMemory == 0) st.currentStudy = st.studyCount + 1;
@@ -38,12 +48,22 @@ void saveStudy(Defchart& st) {
     showDirectoryFull(st, kind);
     return;
   }
-  writeStudyEntry(st, st.studyDirectoryBase + st.currentStudy, {"Y", rt::today(st.rt)});
-  closePartFile(st);
+  // A number that is new, or whose study was deleted, starts without
+  // samples, whatever files an earlier run left under it.
+  const bool fresh = st.currentStudy > st.studyCount ||
+                     readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status == "D";
+  if (fresh) {
+    removeDataFile(st, studyFileName(st));
+    removeDataFile(st, categoryAmountFileName(st));
+  }
+  // The study file is there before the directory entry that points to it.
   openStudyFile(st);
   writeStudyComment(st, 1, st.studyComments[1]);
   writeStudyComment(st, 2, st.studyComments[2]);
   closeStudyHandle(st);
+  writeStudyEntry(st, st.studyDirectoryBase + st.currentStudy, {"Y", rt::today(st.rt)});
+  closePartFile(st);
+  commitSave(st, save);
   st.studyInMemory = 1;
   st.studyNumberText = std::to_string(st.currentStudy);
 }

@@ -2,12 +2,10 @@
 // lives in the part file after the part's own records).
 #pragma once
 
+#include "defchart/data/record_files.h"
 #include "defchart/state.h"
 
 namespace defchart {
-
-// The highest study number of a part.
-inline constexpr int lastStudy = 999;
 
 // Makes study n current from the part file opened by countStudies.
 void loadStudy(Defchart& st, int n);

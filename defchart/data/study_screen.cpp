@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "defchart/data/part_directory.h"
 #include "defchart/data/record_files.h"
 #include "defchart/data/samples_screen.h"
 #include "defchart/data/study_directory.h"
@@ -134,6 +135,8 @@ void deleteStudy(Defchart& st) {
   showConfirmPrompt(st, 11, 8);
   writeAt(st, 13, 2, " (All Data Associated With Selected Study Will Be Deleted.)");
   if (!confirmYesNo(st)) return;
+  if (!partWritable(st)) return;
+  rt::SaveScope save(st.rt, journalFileName(st));
   countStudies(st);
   // A study already deleted (an "Empty" entry retrieved) has no files; a
   // number beyond the directory has no entry to mark.
@@ -148,6 +151,7 @@ void deleteStudy(Defchart& st) {
   // Both removals succeed whether or not the files exist.
   removeDataFile(st, studyFileName(st));
   removeDataFile(st, categoryAmountFileName(st));
+  commitSave(st, save);
   clearStudy(st);
 }
 

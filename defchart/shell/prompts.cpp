@@ -69,6 +69,16 @@ void showDirectoryFull(Defchart& st, int& kind) {
   kind = 0;
 }
 
+void showStudyFull(Defchart& st, bool opening) {
+  blankRows(st, 18, 23, 2, 50);
+  writeLineAt(st, 18, 3, opening ? "Study too large to open." : "No more samples can be added to study.");
+  writeLineAt(st, 19, 3, "Start new study.");
+  writeLineAt(st, 20, 3, "<F10> to Continue");
+  while (waitKey(st) != rt::keys::f10) {
+  }
+  blankRows(st, 18, 20, 2, 50);
+}
+
 void blankRows(Defchart& st, int firstRow, int lastRow, int column, int width) {
   const std::string blanks(static_cast<std::size_t>(width > 0 ? width : 0), ' ');
   for (int row = firstRow; row <= lastRow; ++row) {

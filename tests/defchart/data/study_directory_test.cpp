@@ -13,7 +13,9 @@ class StudyDirectoryTest : public DataFilesTest {
   void SetUp() override {
     DataFilesTest::SetUp();
     st.currentPart = 5;
+    st.partDetail[1] = "PART 5";  // a valid part in memory: studies are saved only for one
     st.partDetail[10] = "80";
+    st.categoryNames[0] = "3";
   }
   PartFileContent part(std::vector<std::string> studies) const {
     PartFileContent p;
