@@ -94,7 +94,9 @@ void openCategoryAmountsScreen(Defchart& st, long s) {
       if (st.categoryPage < lastCategoryPage(st)) turnToPage(st, st.categoryPage + 1);
     } else if (key == rt::keys::f5) {
       showModeWord(st, mode::saving);
-      if (validateCategoryAmounts(st) && partWritable(st)) {
+      if (!partWritable(st)) {
+        drawCategoryPage(st);
+      } else if (validateCategoryAmounts(st)) {
         saveCategoryAmounts(st);
         break;
       }

@@ -154,7 +154,6 @@ void savePart(Defchart& st) {
 bool partWritable(Defchart& st) {
   if (validatePart(st)) return true;
   showInvalidPart(st);
-  blankRows(st, 18, 20, 3, 45);
   return false;
 }
 

@@ -14,7 +14,8 @@ void loadPart(Defchart& st, int p);
 bool validatePart(const Defchart& st);
 void showInvalidPart(Defchart& st);
 // Before a command writes the files of the part in memory: whether the part
-// is valid; if not, the message is shown until F10 and then taken away.
+// is valid; if not, the message is shown until F10 (the caller draws its
+// screen again).
 bool partWritable(Defchart& st);
 // F5 of the option menu.
 void savePart(Defchart& st);

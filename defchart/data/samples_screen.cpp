@@ -90,6 +90,7 @@ bool writePage(Defchart& st) {
     return false;
   }
   if (!partWritable(st)) {
+    drawSamplePage(st);
     showModeWord(st, mode::invalidData);
     return false;
   }

@@ -70,13 +70,13 @@ void showDirectoryFull(Defchart& st, int& kind) {
 }
 
 void showStudyFull(Defchart& st, bool opening) {
-  blankRows(st, 18, 23, 2, 50);
-  writeLineAt(st, 18, 3, opening ? "Study too large to open." : "No more samples can be added to study.");
-  writeLineAt(st, 19, 3, "Start new study.");
-  writeLineAt(st, 20, 3, "<F10> to Continue");
+  blankRows(st, 19, 21, 2, 50);
+  writeLineAt(st, 19, 3, opening ? "Study too large to open." : "No more samples can be added to study.");
+  writeLineAt(st, 20, 3, "Start new study.");
+  writeLineAt(st, 21, 3, "<F10> to Continue");
   while (waitKey(st) != rt::keys::f10) {
   }
-  blankRows(st, 18, 20, 2, 50);
+  blankRows(st, 19, 21, 2, 50);
 }
 
 void blankRows(Defchart& st, int firstRow, int lastRow, int column, int width) {
