@@ -271,6 +271,26 @@ int undo(const std::vector<Note>& notes) {
   return 0;
 }
 
+// The notes of a journal read back from the disk that concern files of the
+// journal's own directory. The file could have been put there by anyone who
+// may write to the data directory: a note naming any other file is not
+// followed, so that a journal cannot make the program cut or remove files
+// elsewhere.
+std::vector<Note> confined(std::vector<Note> notes, const std::string& journalPath) {
+  const std::string dir = parentOf(journalPath);
+  const std::string keptPrefix = journalPath + std::string(keptSuffix);
+  auto inside = [&](const std::string& p) {
+    return parentOf(p) == dir && p.find("/..") == std::string::npos && p != journalPath;
+  };
+  std::vector<Note> kept;
+  for (Note& n : notes) {
+    if (!inside(n.path)) continue;
+    if (n.kind == 'R' && (!inside(n.keptAs) || n.keptAs.compare(0, keptPrefix.size(), keptPrefix) != 0)) continue;
+    kept.push_back(std::move(n));
+  }
+  return kept;
+}
+
 // Removes the journal file; returns 0 or the errno value.
 int removeJournal(const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
@@ -469,7 +489,7 @@ bool recoverSave(Runtime& rt, std::string_view journalName) {
       struct stat sb {};
       int e = ::fstat(fd, &sb) == 0 ? readRange(fd, 0, static_cast<std::size_t>(sb.st_size), bytes) : errno;
       ::close(fd);
-      if (e == 0) e = undo(decode(bytes));
+      if (e == 0) e = undo(confined(decode(bytes), path));
       if (e == 0) e = removeJournal(path);
       if (e != 0) return errorNumberForErrno(e);
       rolledBack = true;

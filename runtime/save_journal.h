@@ -14,7 +14,9 @@
 // as it was before the command. A program that died in the middle leaves
 // the journal, and recoverSave at the next start rolls the files back.
 //
-// Scopes nest: only the outermost one commits or rolls back.
+// Scopes nest: only the outermost one commits or rolls back. The files of a
+// save are those of the journal's directory: a journal read back at the
+// start is followed only where it names files there.
 #pragma once
 
 #include <sys/types.h>

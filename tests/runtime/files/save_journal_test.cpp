@@ -171,4 +171,24 @@ TEST_F(Journal, ACutLastNoteIsIgnored) {
   EXPECT_EQ(snapshot(tmp.path()), before);
 }
 
+TEST_F(Journal, AJournalNamingFilesOutsideItsDirectoryIsNotFollowed) {
+  // A journal of an unfinished save in one directory, put into another: at
+  // the start there, the files it names elsewhere stay as they are.
+  int status = qc::testing::runInChild([&] {
+    rt::Runtime rt;
+    rt.faults.after = [&](long step) {
+      if (step == steps - 1) qc::testing::stopHere();
+    };
+    savedCommand(rt, tmp);
+  });
+  ASSERT_EQ(status, qc::testing::stoppedStatus);
+  const DirSnapshot unfinished = snapshot(tmp.path());
+  TempDir other;
+  fs::copy_file(tmp / ".qc-undo", other / ".qc-undo");
+  rt::Runtime rt;
+  rt::recoverSave(rt, other / ".qc-undo");
+  EXPECT_EQ(snapshot(tmp.path()), unfinished);
+  EXPECT_TRUE(snapshot(other.path()).empty());
+}
+
 }  // namespace
