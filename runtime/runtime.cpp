@@ -11,6 +11,7 @@
 
 #include "runtime/files.h"
 #include "runtime/files_internal.h"
+#include "runtime/path_lock.h"
 
 namespace rt {
 
@@ -19,7 +20,7 @@ Runtime::Runtime() {
   programDirectory = runningProgramDirectory();
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime() { unlockPath(*this); }
 
 void installErrorHandler(Runtime& rt, ErrorHandler handler) { rt.handler = std::move(handler); }
 

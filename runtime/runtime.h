@@ -16,6 +16,7 @@
 #include "runtime/file_faults.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
+#include "runtime/path_lock.h"
 #include "runtime/printer.h"
 #include "runtime/save_journal.h"
 #include "runtime/screen.h"
@@ -55,6 +56,7 @@ struct Runtime {
   std::map<int, std::unique_ptr<OpenFile>> files;
   SaveJournal journal;  // the save now running (save_journal.h)
   FileFaults faults;    // test seam: failing steps of the file services
+  PathLock pathLock;    // the data directory this program holds (path_lock.h)
 
   std::uint8_t keyboardState = 0;  // lock and shift states, as the BIOS byte
   std::array<std::string, 10> functionKeyTexts{};

@@ -2,6 +2,8 @@
 // cursor; the main loop; the hand-over to the main selection program.
 #include "defchart/shell/startup.h"
 
+#include "defchart/data/record_files.h"
+#include "defchart/shell/data_path_lock.h"
 #include "defchart/shell/error_handler.h"
 #include "defchart/shell/frame.h"
 #include "defchart/shell/option_menu.h"
@@ -36,6 +38,7 @@ void startUp(Defchart& st) {
     return errorHandler(st, number, location);
   });
   readConfig(st);
+  lockDataPath(st);
   if (st.config.displayType == "C") {
     st.cellWidth = 8;
     st.cellHeight = 8;
@@ -45,6 +48,9 @@ void startUp(Defchart& st) {
   }
   rt::setKeyboardState(st.rt, 0);
   st.pathSeparator = !st.config.dataPath.empty() && st.config.dataPath.back() == '\\' ? "" : "\\";
+  // Held by this copy alone now: a save that a copy before it left
+  // unfinished is undone before anything reads the data.
+  recoverUnfinishedSave(st);
   st.normalColours = {15, 9};
   st.highlightColours = {10, 0};
   st.fillCharacter = static_cast<char>(254);

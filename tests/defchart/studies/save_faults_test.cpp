@@ -17,6 +17,7 @@
 #include "defchart/data/study_directory.h"
 #include "defchart/data/study_screen.h"
 #include "defchart/shell/error_handler.h"
+#include "defchart/shell/startup.h"
 #include "studies_fixture.h"
 #include "support/dir_snapshot.h"
 
@@ -165,7 +166,7 @@ class SaveFaults : public StudiesTest {
         runCommand(c);
       });
       ASSERT_EQ(status, qc::testing::stoppedStatus) << "step " << n;
-      recoverUnfinishedSave(st);
+      run("", [&] { startUp(st); });
       now = snapshot(data);
       const DirSnapshot& expected = n < commit ? before : after;
       EXPECT_EQ(now, expected) << "killed after step " << n << ":" << qc::testing::difference(expected, now);
