@@ -16,6 +16,7 @@
 #include "runtime/print/page_layout.h"
 #include "runtime/print/pdf_folder.h"
 #include "runtime/print/pdf_render.h"
+#include "runtime/print/pipe_guard.h"
 #include "runtime/print/print_client.h"
 #include "runtime/runtime.h"
 
@@ -116,22 +117,10 @@ void sendToDevice(Runtime& rt, std::string_view out) {
       fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return printerError(errno);
-    while (sent < out.size()) {
-      ssize_t w = ::write(fd, out.data() + sent, out.size() - sent);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        int e = errno;
-        ::close(fd);
-        return printerError(e);
-      }
-      if (w == 0) {
-        ::close(fd);
-        return printerError(EIO);
-      }
-      sent += static_cast<std::size_t>(w);
-    }
+    // A pipe or FIFO whose reader has gone is a device error (EPIPE).
+    int e = printing::writeHoldingSigpipe(fd, out, sent);
     ::close(fd);
-    return 0;
+    return e ? printerError(e) : 0;
   });
 }
 

@@ -1,15 +1,15 @@
 #include "runtime/print/print_client.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <vector>
+
+#include "runtime/print/pipe_guard.h"
 
 extern char** environ;
 
@@ -23,41 +23,6 @@ bool validPrinterName(const std::string& name) {
   }
   return true;
 }
-
-namespace {
-
-// Writes all of `data` with SIGPIPE held back, so a client that goes away
-// is an error here and not the end of the program.
-int writeAllHoldingSigpipe(int fd, const std::string& data) {
-  sigset_t pipeSet, old;
-  sigemptyset(&pipeSet);
-  sigaddset(&pipeSet, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-
-  int result = 0;
-  std::size_t sent = 0;
-  while (sent < data.size()) {
-    ssize_t w = ::write(fd, data.data() + sent, data.size() - sent);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      result = errno;
-      break;
-    }
-    sent += static_cast<std::size_t>(w);
-  }
-  if (!wasPending) {
-    timespec zero{};
-    while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return result;
-}
-
-}  // namespace
 
 int sendToPrintClient(const std::string& printer, const std::string& document) {
   int fds[2];
@@ -100,7 +65,10 @@ int sendToPrintClient(const std::string& printer, const std::string& document) {
     return spawnError;
   }
 
-  int writeError = writeAllHoldingSigpipe(fds[1], document);
+  // A client that goes away unread is an error here, not the end of the
+  // program.
+  std::size_t sent = 0;
+  int writeError = writeHoldingSigpipe(fds[1], document, sent);
   ::close(fds[1]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

@@ -111,18 +111,36 @@ struct termios savedTermios;
 bool haveTermios = false;
 volatile sig_atomic_t resizeFd = -1;
 
-constexpr int fatalSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Every signal whose handling attach changes (ncurses takes SIGTSTP), with
-// the handling from before, given back by detach.
-constexpr int managedSignals[] = {SIGHUP, SIGINT,  SIGTERM, SIGQUIT, SIGSEGV,  SIGBUS,
-                                  SIGFPE, SIGILL, SIGABRT, SIGWINCH, SIGTSTP};
-struct sigaction previousActions[std::size(managedSignals)];
-constexpr bool fatalSignalsComeFirst() {
-  for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
-    if (fatalSignals[i] != managedSignals[i]) return false;
-  return true;
-}
-static_assert(fatalSignalsComeFirst(), "previousActions is indexed by both lists");
+// Every signal whose default action ends the process, save SIGXFSZ (which
+// runProgram ignores: a write past the file size limit fails with EFBIG).
+// Requests from outside that the program was started to ignore (nohup, a
+// background job, a parent that ignores SIGPIPE) stay ignored; a crash is
+// always caught.
+struct FatalSignal {
+  int number;
+  bool request;
+};
+constexpr FatalSignal fatalSignals[] = {
+    {SIGHUP, true},   {SIGINT, true},     {SIGQUIT, true},  {SIGTERM, true},  {SIGALRM, true},
+    {SIGUSR1, true},  {SIGUSR2, true},    {SIGPIPE, true},  {SIGXCPU, true},  {SIGVTALRM, true},
+    {SIGPROF, true},  {SIGIO, true},
+#ifdef SIGPWR
+    {SIGPWR, true},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, true},
+#endif
+    {SIGSEGV, false}, {SIGBUS, false},    {SIGFPE, false},  {SIGILL, false},  {SIGABRT, false},
+    {SIGTRAP, false}, {SIGSYS, false},
+};
+// The other signals whose handling attach changes (ncurses takes SIGTSTP).
+constexpr int otherSignals[] = {SIGWINCH, SIGTSTP};
+// The handling from before, given back by detach.
+struct sigaction previousFatalActions[std::size(fatalSignals)];
+struct sigaction previousOtherActions[std::size(otherSignals)];
+// SIGXFSZ as the program was started with it, while runProgram ignores it.
+struct sigaction startingSizeLimitAction;
+bool sizeLimitIgnored = false;
 
 // Gives the terminal back and lets the signal take its default course.
 void restoreAndReraise(int sig) {
@@ -201,7 +219,10 @@ std::vector<KeySequence> terminfoKeySequences() {
 }
 
 void saveSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(managedSignals); ++i) ::sigaction(managedSignals[i], nullptr, &previousActions[i]);
+  for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
+    ::sigaction(fatalSignals[i].number, nullptr, &previousFatalActions[i]);
+  for (std::size_t i = 0; i < std::size(otherSignals); ++i)
+    ::sigaction(otherSignals[i], nullptr, &previousOtherActions[i]);
 }
 
 void installSignalHandlers() {
@@ -210,12 +231,8 @@ void installSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = static_cast<int>(SA_RESETHAND);
   for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
-    // A program started to ignore hangups or interrupts (nohup, a
-    // background job) goes on ignoring them.
-    bool request = fatalSignals[i] == SIGHUP || fatalSignals[i] == SIGINT || fatalSignals[i] == SIGQUIT ||
-                   fatalSignals[i] == SIGTERM;
-    if (request && previousActions[i].sa_handler == SIG_IGN) continue;
-    ::sigaction(fatalSignals[i], &sa, nullptr);
+    if (fatalSignals[i].request && previousFatalActions[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(fatalSignals[i].number, &sa, nullptr);
   }
   struct sigaction winch {};
   winch.sa_handler = onResize;
@@ -225,7 +242,21 @@ void installSignalHandlers() {
 }
 
 void restoreSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(managedSignals); ++i) ::sigaction(managedSignals[i], &previousActions[i], nullptr);
+  for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
+    ::sigaction(fatalSignals[i].number, &previousFatalActions[i], nullptr);
+  for (std::size_t i = 0; i < std::size(otherSignals); ++i)
+    ::sigaction(otherSignals[i], &previousOtherActions[i], nullptr);
+}
+
+void ignoreSizeLimitSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sizeLimitIgnored = ::sigaction(SIGXFSZ, &ignore, &startingSizeLimitAction) == 0;
+}
+
+void restoreSizeLimitSignal() {
+  if (sizeLimitIgnored) ::sigaction(SIGXFSZ, &startingSizeLimitAction, nullptr);
 }
 
 short pairFor(TerminalState& s, int fg, int bg) {
@@ -436,9 +467,17 @@ void resume(Runtime& rt) {
   present(rt);
 }
 
+// The program started gets the signal handling this one was started with:
+// the caught signals go back to their default by themselves, an ignored one
+// stays ignored, so SIGXFSZ is given back by hand (and ignored again when
+// the start fails).
 void execProgram(Runtime&, const std::string& path, const std::string& name) {
   char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
+  restoreSizeLimitSignal();
   ::execv(path.c_str(), argv);
+  int e = errno;
+  if (sizeLimitIgnored) ignoreSizeLimitSignal();
+  errno = e;
 }
 
 // The locale's character set decides what ncursesw can show; the screens
@@ -582,6 +621,10 @@ int runProgram(Runtime& rt, const std::function<void()>& body) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
+  // Past the file size limit a write fails with EFBIG, which the files and
+  // the printer report as a full disk or out of paper, instead of ending the
+  // program with SIGXFSZ.
+  ignoreSizeLimitSignal();
   int status = 0;
   try {
     attach(rt);
@@ -603,6 +646,8 @@ int runProgram(Runtime& rt, const std::function<void()>& body) {
   closeAllFiles(rt);
   detach();
   if (!printProblem.empty()) std::fprintf(stderr, "%s\n", printProblem.c_str());
+  restoreSizeLimitSignal();
+  sizeLimitIgnored = false;
   return status;
 }
 

@@ -7,15 +7,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cerrno>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "runtime/errors.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qc::testing::TmuxOptions;
 using qc::testing::TmuxSession;
 using namespace std::chrono_literals;
 
@@ -117,21 +122,116 @@ TEST(RealTerminal, AFailedHandOverTakesTheTerminalBack) {
   EXPECT_FALSE(tmux.alternateScreenOn());
 }
 
-TEST(RealTerminal, SignalsAndCrashesLeaveNoAlternateScreen) {
-  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGABRT}) {
-    SCOPED_TRACE(sig);
-    MenuDirectory d;
-    TmuxSession tmux({.argv = menuInShell(d), .term = "xterm-256color", .workdir = d.dir()});
-    ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+// Whether `stty -a` output shows the terminal in cooked mode: lines edited
+// by the terminal and typed characters echoed.
+bool cookedMode(const std::string& sttyOutput) {
+  std::istringstream in(sttyOutput);
+  bool icanon = false, echo = false;
+  for (std::string word; in >> word;) {
+    if (word == "icanon") icanon = true;
+    if (word == "echo") echo = true;
+    if (word == "-icanon" || word == "-echo") return false;
+  }
+  return icanon && echo;
+}
+
+TEST(RealTerminal, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+  struct Case {
+    int sig;
+    const char* ignoredAtStart;  // the shell's trap before it starts the menu
+    bool ends;
+  };
+  std::vector<Case> cases;
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF,
+                  SIGIO, SIGPWR, SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+    cases.push_back({sig, "", true});
+  // Past the file size limit a write fails instead; requests the program was
+  // started to ignore stay ignored.
+  cases.push_back({SIGXFSZ, "", false});
+  cases.push_back({SIGUSR1, "USR1", false});
+  cases.push_back({SIGPIPE, "PIPE", false});
+
+  // Each in a pane of its own, all at once: the shell says how the menu
+  // ended and shows the terminal settings it left behind.
+  std::vector<std::unique_ptr<MenuDirectory>> dirs;
+  std::vector<std::unique_ptr<TmuxSession>> panes;
+  for (const Case& c : cases) {
+    dirs.push_back(std::make_unique<MenuDirectory>());
+    const std::string script = std::string("ulimit -c 0; trap '' ") + c.ignoredAtStart +
+                               "; \"$0\"; echo \"ENDED $?.\"; stty -a; echo SETTINGS SHOWN; exec sleep 600";
+    panes.push_back(std::make_unique<TmuxSession>(TmuxOptions{
+        .argv = {"sh", "-c", script, dirs.back()->menu().string()}, .term = "xterm-256color", .workdir = dirs.back()->dir()}));
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    TmuxSession& tmux = *panes[i];
+    SCOPED_TRACE("signal " + std::to_string(c.sig) + (*c.ignoredAtStart ? " ignored at start" : ""));
+    ASSERT_TRUE(tmux.waitForText("MAIN MENU")) << tmux.capture();
     ASSERT_TRUE(tmux.alternateScreenOn());
     pid_t menu = childOf(tmux.pid());
     ASSERT_GT(menu, 0);
-    ASSERT_EQ(::kill(menu, sig), 0);
+    ASSERT_EQ(::kill(menu, c.sig), 0);
+    // The menu still answers a key when the signal did not end it.
+    if (!c.ends) tmux.sendKeys({"Escape"});
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    TmuxSession& tmux = *panes[i];
+    SCOPED_TRACE("signal " + std::to_string(c.sig) + (*c.ignoredAtStart ? " ignored at start" : ""));
     // Ended by the signal itself, so the shell sees 128 + its number.
-    ASSERT_TRUE(tmux.waitForText("ENDED " + std::to_string(128 + sig))) << tmux.capture();
+    const int status = c.ends ? 128 + c.sig : 0;
+    const bool ended = tmux.waitForText("ENDED " + std::to_string(status) + ".") && tmux.waitForText("SETTINGS SHOWN");
+    EXPECT_TRUE(ended) << tmux.capture();
+    if (!ended) continue;
+    std::string shown = tmux.capture();
+    EXPECT_TRUE(cookedMode(shown.substr(shown.find("ENDED")))) << shown;
     EXPECT_FALSE(tmux.alternateScreenOn());
     EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
   }
+}
+
+TEST(RealTerminal, WritesPastTheFileSizeLimitAreErrorsNotTheEnd) {
+  MenuDirectory d;
+  const fs::path printer = d.dir() / "lpt1";
+  TmuxSession tmux({.argv = {"sh", "-c", "ulimit -f 2; \"$0\"; echo \"ENDED $?\"; exec sleep 60", thisProgram().string()},
+                    .term = "xterm-256color", .workdir = d.dir(),
+                    .env = {{"QC_TERMINAL_HELPER", "sizelimit"}, {"QC_PRINTER", "raw:" + printer.string()}}});
+  // The printer is out of paper; the record file raises what the files make
+  // of EFBIG.
+  const std::string errors = "ERRORS " + std::to_string(rt::err::outOfPaper) + " " +
+                             std::to_string(rt::errorNumberForErrno(EFBIG)) + " WRITTEN";
+  ASSERT_TRUE(tmux.waitForText(errors)) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("ENDED 0")) << tmux.capture();
+  EXPECT_LE(fs::file_size(printer), 2048u);
+}
+
+// A signal mask ("SigIgn:" and the like) of /proc/PID/status as the pane
+// shows it.
+unsigned long long signalMask(const std::string& shown, const std::string& name) {
+  std::size_t at = shown.find(name + ":");
+  if (at == std::string::npos) return ~0ull;
+  return std::stoull(shown.substr(at + name.size() + 1), nullptr, 16);
+}
+
+TEST(RealTerminal, TheHandedOverProgramGetsTheSignalHandlingTheMenuWasStartedWith) {
+  MenuDirectory d;
+  std::ofstream(d.dir() / "defchart", std::ios::trunc)
+      << "#!/bin/sh\n"
+         // Read by the shell itself: it holds every signal back while it forks.
+         "while read -r k v; do case $k in SigBlk:|SigIgn:) echo \"$k $v\";; esac; done < /proc/$$/status\n"
+         "echo DEFCHART RUNNING\nexec sleep 30\n";
+  TmuxSession tmux({.argv = {"sh", "-c", "trap '' USR2; exec \"$0\"", d.menu().string()}, .term = "screen",
+                    .workdir = d.dir()});
+  ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+  tmux.sendKeys({"F1"});
+  ASSERT_TRUE(tmux.waitForText("DEFCHART RUNNING")) << tmux.capture();
+  const std::string shown = tmux.capture();
+  auto bit = [](int sig) { return 1ull << (sig - 1); };
+  const unsigned long long ignored = signalMask(shown, "SigIgn");
+  EXPECT_EQ(ignored & bit(SIGUSR2), bit(SIGUSR2)) << shown;
+  EXPECT_EQ(ignored & (bit(SIGXFSZ) | bit(SIGPIPE) | bit(SIGINT) | bit(SIGTERM)), 0u) << shown;
+  EXPECT_EQ(signalMask(shown, "SigBlk"), 0u) << shown;
 }
 
 TEST(RealTerminal, TheProgramsEndStatusAndErrorsReachTheShell) {

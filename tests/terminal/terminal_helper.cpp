@@ -1,13 +1,17 @@
 // When the environment names a helper (QC_TERMINAL_HELPER), the test program
 // does not run its tests but becomes a small program on the real terminal,
 // run by the tests in tmux: it shows the keys it is given, a graphics
-// screen or the screens' colours, or ends in one of the ways a program can.
+// screen or the screens' colours, ends in one of the ways a program can, or
+// writes past the file size limit.
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "runtime/errors.h"
+#include "runtime/files.h"
 #include "runtime/graphics.h"
+#include "runtime/printer.h"
 #include "runtime/runtime.h"
 #include "runtime/screen.h"
 #include "runtime/terminal/terminal.h"
@@ -63,6 +67,25 @@ void endAfterAKey(rt::Runtime& rt, std::string_view how) {
   throw std::runtime_error("something went wrong");
 }
 
+// Past the file size limit the shell set: a long line to the raw printer
+// of QC_PRINTER and a long record to LIMIT.DAT. Shows the errors raised,
+// each given up, and waits for a key.
+void writePastTheSizeLimit(rt::Runtime& rt) {
+  std::string numbers;
+  rt::installErrorHandler(rt, [&](rt::Runtime&, int number, int) {
+    numbers += " " + std::to_string(number);
+    return rt::ErrorAction::Resume;
+  });
+  const std::string longText(4000, 'X');
+  rt::lprintLine(rt, longText);
+  rt::openRecordFile(rt, 1, "LIMIT.DAT", static_cast<int>(longText.size()));
+  rt::writeRecord(rt, 1, 1, longText);
+  rt::closeFile(rt, 1);
+  rt::cls(rt);
+  rt::print(rt, "ERRORS" + numbers + " WRITTEN");
+  rt::waitForKey(rt);
+}
+
 int runHelper(std::string_view name) {
   rt::Runtime rt;
   return rt::terminal::runProgram(rt, [&] {
@@ -70,6 +93,7 @@ int runHelper(std::string_view name) {
     if (name == "graphics") showGraphics(rt);
     if (name == "colours") showColours(rt);
     if (name == "end3" || name == "fail") endAfterAKey(rt, name);
+    if (name == "sizelimit") writePastTheSizeLimit(rt);
   });
 }
 

@@ -1,6 +1,8 @@
 // Jobs for the system print queue, handed to a stand-in "lp" placed first on
 // PATH that records its arguments and what it read.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -21,7 +23,10 @@ namespace fs = std::filesystem;
 
 // The client's behaviour is read from files of its folder each time it runs:
 // "status" (exit status, 0 when missing) and "read" (absent: it reads nothing).
+// It notes its signal handling as it starts (before the shell forks, which
+// holds every signal back for a moment) in "signals".
 const char* const fakeClient = R"(#!/bin/sh
+while read -r k v; do case $k in Sig*) echo "$k $v";; esac; done < /proc/$$/status > "${0%/*}/signals"
 dir=$(dirname "$0")
 for a in "$@"; do printf '%s\n' "$a"; done > "$dir/args"
 echo run >> "$dir/runs"
@@ -122,6 +127,41 @@ TEST_F(PrintQueue, AClientThatFailsIsADeviceErrorAndTheRetrySendsTheJobOnce) {
     EXPECT_EQ(pages.back()[static_cast<std::size_t>(last % 66)], "A LINE OF A LONG REPORT " + std::to_string(last))
         << c.name;
   }
+}
+
+// A mask ("SigIgn", "SigBlk") of the client's /proc/PID/status.
+unsigned long long signalMask(const std::string& status, const std::string& name) {
+  std::size_t at = status.find(name + ":");
+  if (at == std::string::npos) return ~0ull;
+  return std::stoull(status.substr(at + name.size() + 1), nullptr, 16);
+}
+
+TEST_F(PrintQueue, TheClientStartsWithTheDefaultSignalHandling) {
+  // The program ignores SIGPIPE and SIGXFSZ and holds SIGUSR1 back; the
+  // client must get none of that, or it could not be stopped or would run
+  // on past the file size limit.
+  struct sigaction ignore {}, oldPipe {}, oldSize {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &oldPipe);
+  ::sigaction(SIGXFSZ, &ignore, &oldSize);
+  sigset_t held, oldMask;
+  sigemptyset(&held);
+  sigaddset(&held, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &held, &oldMask);
+
+  rt.printer.setting = {rt::PrinterKind::PrintQueue, ""};
+  rt::lprintLine(rt, "TO THE QUEUE");
+  rt::waitForKey(rt);
+
+  ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  ::sigaction(SIGXFSZ, &oldSize, nullptr);
+  ::sigaction(SIGPIPE, &oldPipe, nullptr);
+  EXPECT_EQ(runs(), 1);
+  const std::string status = readBytes(bin / "signals");
+  auto bit = [](int sig) { return 1ull << (sig - 1); };
+  EXPECT_EQ(signalMask(status, "SigIgn") & (bit(SIGPIPE) | bit(SIGXFSZ)), 0u) << status;
+  EXPECT_EQ(signalMask(status, "SigBlk"), 0u) << status;
 }
 
 }  // namespace
