@@ -2,8 +2,12 @@
 // file lengths.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "defchart/data/part_directory.h"
 #include "defchart/data/record_files.h"
+#include "runtime/files.h"
 #include "tests/defchart/data/records.h"
 
 namespace defchart::testing {
@@ -247,6 +251,54 @@ TEST_F(RecordFilesTest, SamplesAndStudyCommentsReadAndWrite) {
   EXPECT_EQ(dataFile("PAP-12.7"), commentRecord("LINE 1") + std::string(30, 'C') +
                                       sampleRecord("N", "03-04-2026", "125", "3") +
                                       "Y3-5-26    12345612    " + blanks(7));
+}
+
+}  // namespace
+}  // namespace defchart::testing
+
+namespace defchart::testing {
+namespace {
+
+TEST_F(RecordFilesTest, WritesBeyondTheBoundsOfTheLayoutsAreRefused) {
+  std::vector<int> errors;
+  rt::installErrorHandler(rt, [&](rt::Runtime&, int number, int) {
+    errors.push_back(number);
+    return rt::ErrorAction::Resume;
+  });
+  writeData("PA-LIB", directoryRecord("Y", "AX-1", "BRACKET"));
+  PartFileContent p;
+  p.reserved = 20;
+  writeData("PAP-1", partFileBytes(p));
+  writeData("PAP-1.1", commentRecord("") + commentRecord(""));
+  writeData("PAC-1.1", "");
+  st.partDetail[10] = "20";
+  const auto before = dataFiles();
+  const std::string partBytes = dataFile("PAP-1");
+
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"part 10000", [&] { st.currentPart = 10000; openPartDirectory(st); writeDirectoryEntry(st, {"Y", "X", "Y"}); }},
+      {"part 0", [&] { st.currentPart = 0; openPartDirectory(st); writeDirectoryEntry(st, {"Y", "X", "Y"}); }},
+      {"study 1000", [&] { st.currentPart = 1; countStudies(st); writeStudyEntry(st, st.studyDirectoryBase + 1000, {"Y", "x"}); }},
+      {"study 0", [&] { st.currentPart = 1; countStudies(st); writeStudyEntry(st, st.studyDirectoryBase, {"Y", "x"}); }},
+      {"sample beyond the counts", [&] { st.currentPart = 1; st.currentStudy = 1; openStudyFile(st); writeSample(st, mostSamples + 1, {"N", "", "1", "0"}); }},
+      {"amounts beyond the counts", [&] { st.currentPart = 1; st.currentStudy = 1; openCategoryAmountFile(st); writeCategoryAmounts(st, mostSamples + 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    c.write();
+    rt::closeAllFiles(rt);
+    EXPECT_EQ(errors, std::vector<int>{rt::err::badRecordNumber});
+    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(dataFile("PA-LIB"), directoryRecord("Y", "AX-1", "BRACKET"));
+    EXPECT_EQ(dataFile("PAP-1"), partBytes);
+    EXPECT_EQ(dataFile("PAP-1.1"), commentRecord("") + commentRecord(""));
+    EXPECT_EQ(dataFile("PAC-1.1"), "");
+  }
 }
 
 }  // namespace
