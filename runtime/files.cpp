@@ -97,21 +97,6 @@ int openRetrying(const std::string& path, int flags, mode_t mode = 0666) {
   }
 }
 
-// Writes all of `data` at `offset`; returns 0 or the errno value.
-int writeAllAt(int fd, const char* data, std::size_t size, off_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t w = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (w == 0) return EIO;
-    done += static_cast<std::size_t>(w);
-  }
-  return 0;
-}
-
 // Fills [from, to) with blanks.
 int writeBlanks(int fd, off_t from, off_t to) {
   static const std::string blanks(65536, ' ');
@@ -219,6 +204,20 @@ std::string nextValue(const std::string& t, std::size_t& pos) {
 }
 
 }  // namespace
+
+int writeAllAt(int fd, const char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t w = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (w == 0) return EIO;
+    done += static_cast<std::size_t>(w);
+  }
+  return 0;
+}
 
 int errorNumberForPath(int errnoValue, const std::string& path) {
   return errorNumberForErrno(errnoValue, errnoValue == ENOENT && parentMissing(path));

@@ -1,6 +1,8 @@
 // The open-file table entry, shared by the file services and the runtime.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -23,6 +25,9 @@ struct OpenFile {
 // The handler's number for a failure `errnoValue` of an operation on
 // `hostPath`: a missing file is 53, a missing directory of the path 76.
 int errorNumberForPath(int errnoValue, const std::string& hostPath);
+
+// Writes all of `size` bytes at `offset`; returns 0 or the errno value.
+int writeAllAt(int fd, const char* data, std::size_t size, off_t offset);
 
 }  // namespace rt
 

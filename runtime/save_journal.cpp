@@ -124,20 +124,6 @@ std::vector<Note> decode(std::string_view file) {
   return notes;
 }
 
-int writeAll(int fd, const char* data, std::size_t size, off_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t w = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (w == 0) return EIO;
-    done += static_cast<std::size_t>(w);
-  }
-  return 0;
-}
-
 int syncDescriptor(int fd) {
   while (::fdatasync(fd) != 0) {
     if (errno == EINTR) continue;
@@ -197,7 +183,7 @@ int appendNote(Runtime& rt, Note note) {
     if (int e = stepBefore(rt)) return errorNumberForErrno(e);
     int fd = ::open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return errorNumberForPath(errno, j.path);
-    int e = writeAll(fd, magic.data(), magic.size(), 0);
+    int e = writeAllAt(fd, magic.data(), magic.size(), 0);
     if (e == 0) e = syncDescriptor(fd);
     if (e == 0) e = syncPath(parentOf(j.path), true);
     if (e != 0) {
@@ -211,7 +197,7 @@ int appendNote(Runtime& rt, Note note) {
   }
   if (int e = stepBefore(rt)) return errorNumberForErrno(e);
   std::string bytes = encode(note);
-  int e = writeAll(j.fd, bytes.data(), bytes.size(), static_cast<off_t>(j.end));
+  int e = writeAllAt(j.fd, bytes.data(), bytes.size(), static_cast<off_t>(j.end));
   if (e == 0) e = syncDescriptor(j.fd);
   if (e != 0) {
     while (::ftruncate(j.fd, static_cast<off_t>(j.end)) != 0 && errno == EINTR) {
@@ -237,7 +223,7 @@ int undo(const std::vector<Note>& notes) {
         if (errno == ENOENT) continue;  // gone: nothing to put back into
         return errno;
       }
-      int e = writeAll(fd, n.bytes.data(), n.bytes.size(), static_cast<off_t>(n.offset));
+      int e = writeAllAt(fd, n.bytes.data(), n.bytes.size(), static_cast<off_t>(n.offset));
       ::close(fd);
       if (e != 0) return e;
       toSync.insert(n.path);
