@@ -133,7 +133,7 @@ void runParetoSelectionScreen(Defchart& st) {
         previousField(st);
       } else if (key == rt::keys::f6) {
         chooseAllSamples(st);
-      } else if (key == rt::keys::f5 && isReportType(requestEntry(st, 2))) {
+      } else if (key == rt::keys::f5 && isReportType(requestEntry(st, reportTypeField))) {
         break;
       }
     }

@@ -231,7 +231,7 @@ Result decodeOne(std::string_view b, bool more, const std::vector<KeySequence>& 
   }
   auto c = static_cast<unsigned char>(b[0]);
   switch (c) {
-    case 0x1b: return escapeSequence(b, more);
+    case esc: return escapeSequence(b, more);
     case '\r': case '\n': return key(keys::enter, 1);
     case 8: case 127: return key(keys::backspace, 1);
     case 0: return nothing(1);

@@ -30,7 +30,9 @@ TEST_F(ErrorHandler, DeviceAndDiskErrorsWaitForAKeyAndTryAgain) {
       {57, "DEVICE I/O ERROR, "},    {68, "DEVICE NOT FOUND, "}, {72, "DISK ERROR, "},
       {71, "DISK NOT READY, "},      {70, "DISK WRITE PROTECT, "}, {27, "OUT OF PAPER, "},
   };
-  for (const auto& [number, text] : cases) {
+  for (const auto& c : cases) {
+    const int number = c.first;  // plain variables: clang 14 cannot capture structured bindings
+    const std::string& text = c.second;
     SCOPED_TRACE(number);
     st.block = smallExperiment();
     installErrorHandler(st);
@@ -64,7 +66,8 @@ TEST_F(ErrorHandler, DeviceAndDiskErrorsWaitForAKeyAndTryAgain) {
 TEST_F(ErrorHandler, AnyOtherErrorEndsWithoutTheHandBack) {
   installProgram("anova");
   const std::vector<std::pair<int, int>> cases = {{52, 30}, {53, 90}, {61, 90}, {11, 80}, {6, 70}};
-  for (const auto& [number, location] : cases) {
+  for (const auto& c : cases) {
+    const int number = c.first, location = c.second;  // plain variables, as above
     SCOPED_TRACE(number);
     installErrorHandler(st);
     std::string shown;
