@@ -7,6 +7,7 @@ packages=(
   libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc libboost-dev libcairo2-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tmux poppler-utils
+  clang libclang-rt-14-dev llvm-14
 )
 missing=()
 for p in "${packages[@]}"; do
