@@ -270,7 +270,7 @@ std::vector<Note> confined(std::vector<Note> notes, const std::string& journalPa
   };
   std::vector<Note> kept;
   for (Note& n : notes) {
-    if (!inside(n.path)) continue;
+    if (!inside(n.path) || n.offset < 0 || n.length < 0) continue;
     if (n.kind == 'R' && (!inside(n.keptAs) || n.keptAs.compare(0, keptPrefix.size(), keptPrefix) != 0)) continue;
     kept.push_back(std::move(n));
   }
