@@ -366,12 +366,8 @@ int noteBeforeWrite(Runtime& rt, const OpenFile& file, long long offset, std::si
     size = static_cast<std::size_t>(std::min<long long>(offset + static_cast<long long>(length), f->length) - offset);
   }
   if (int e = readRange(file.fd, n.offset, size, n.bytes)) return errorNumberForErrno(e);
-  const bool whole = f->length <= wholeFileLimit;
   if (int e = appendNote(rt, std::move(n))) return e;
-  // appendNote may have moved the table of files: find the entry again.
-  if (whole)
-    for (auto& g : j.files)
-      if (g.path == path) g.wholeKept = true;
+  if (f->length <= wholeFileLimit) f->wholeKept = true;
   return 0;
 }
 

@@ -135,8 +135,9 @@ int amountRecordLength(long reserved) {
 
 // A write beyond the bounds of its layout is refused (error 63), never
 // carried out: the callers keep within them, this is the last guard.
-bool outside(Defchart& st, long n, long first, long last) {
+bool outside(Defchart& st, int location, long n, long first, long last) {
   if (n >= first && n <= last) return false;
+  st.rt.location = location;
   rt::attempt(st.rt, [] { return rt::err::badRecordNumber; });
   return true;
 }
@@ -249,8 +250,7 @@ PartDirectoryEntry readDirectoryEntryAt(Defchart& st, long n) {
 void writeDirectoryEntry(Defchart& st, const PartDirectoryEntry& entry) {
   std::string record = fit(entry.status, 1) + fit(entry.partNumber, textWidth) +
                        fit(entry.partDescription, textWidth) + std::string(9, ' ');
-  st.rt.location = loc::writeDirectory;
-  if (outside(st, st.currentPart, 1, lastPart)) return;
+  if (outside(st, loc::writeDirectory, st.currentPart, 1, lastPart)) return;
   writeAt(st, loc::writeDirectory, directoryHandle, st.currentPart, record);
   closePartDirectory(st);
 }
@@ -310,8 +310,7 @@ StudyDirectoryEntry readStudyEntry(Defchart& st, int record) {
 }
 
 void writeStudyEntry(Defchart& st, int record, const StudyDirectoryEntry& entry) {
-  st.rt.location = loc::writeStudy;
-  if (outside(st, record, st.studyDirectoryBase + 1, st.studyDirectoryBase + lastStudy)) return;
+  if (outside(st, loc::writeStudy, record, st.studyDirectoryBase + 1, st.studyDirectoryBase + lastStudy)) return;
   writeAt(st, loc::writeStudy, partHandle, record, fit(entry.status, 1) + fit(entry.startDate, 10) + std::string(19, ' '));
 }
 
@@ -378,8 +377,7 @@ SampleRecord readSample(Defchart& st, long k) {
 void writeSample(Defchart& st, long k, const SampleRecord& sample) {
   std::string record = fit(sample.deleteMark, 1) + fit(sample.sampleDate, 10) + fit(sample.sampleSize, 6) +
                        fit(sample.defectiveCount, 6) + std::string(7, ' ');
-  st.rt.location = loc::writeSample;
-  if (outside(st, k, 1, mostSamples)) return;
+  if (outside(st, loc::writeSample, k, 1, mostSamples)) return;
   writeAt(st, loc::writeSample, studyHandle, k + 2, record);
 }
 
@@ -411,16 +409,14 @@ void writeCategoryAmounts(Defchart& st, long k) {
   for (int c = 1; c <= fields; ++c) record += fit(st.categoryAmounts[static_cast<std::size_t>(c)], amountWidth);
   // A reserved count beyond the tables: the rest of the record stays blank.
   record.resize(static_cast<std::size_t>(amountRecordLength(reserved)), ' ');
-  st.rt.location = loc::writeAmounts;
-  if (outside(st, k, 1, mostSamples)) return;
+  if (outside(st, loc::writeAmounts, k, 1, mostSamples)) return;
   writeAt(st, loc::writeAmounts, studyHandle, k, record);
 }
 
 void writeBlankCategoryAmounts(Defchart& st, long k) {
   long reserved = reservedCategories(st);
   if (reserved <= 0) return;
-  st.rt.location = loc::writeAmounts;
-  if (outside(st, k, 1, mostSamples)) return;
+  if (outside(st, loc::writeAmounts, k, 1, mostSamples)) return;
   writeAt(st, loc::writeAmounts, studyHandle, k, std::string(static_cast<std::size_t>(amountRecordLength(reserved)), ' '));
 }
 
