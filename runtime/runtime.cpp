@@ -43,6 +43,11 @@ Key inkey(Runtime& rt) {
   return {};
 }
 
+Key keyTypedAhead(Runtime& rt) {
+  if (rt.console.keyWaiting && rt.console.keyWaiting(rt, 0)) return rt.console.takeKey(rt);
+  return {};
+}
+
 namespace {
 
 // A wait for a key ends the print job, except while the handler waits.

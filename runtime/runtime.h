@@ -74,6 +74,9 @@ struct Runtime {
 // Keys. Each shows the screen first; the waits also end the print job
 // (outside the error handler).
 Key inkey(Runtime& rt);       // the waiting key, or "" when none
+// The key typed ahead, or "" when none, without showing the screen: for a
+// screen that is drawn only when no key is waiting.
+Key keyTypedAhead(Runtime& rt);
 Key waitForKey(Runtime& rt);  // waits as long as it takes (sleeps in the kernel)
 // Waits up to `ms` milliseconds, returning early when a key is waiting.
 // Returns whether a key is waiting. Used for the counted pauses of the programs.

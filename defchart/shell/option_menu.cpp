@@ -18,9 +18,6 @@ namespace defchart {
 
 namespace {
 
-// The short moment before the menu looks for a key typed ahead.
-constexpr int typeAheadMs = 30;
-
 void clearMemory(Defchart& st) {
   rt::locate(st.rt, 15, 15);
   rt::printLine(st.rt, "Data Will Be Cleared From Memory.");
@@ -63,8 +60,9 @@ void runOptionMenu(Defchart& st) {
 
 bool readMenuKey(Defchart& st, rt::Key& key) {
   st.rt.location = locationOptionMenu;
-  rt::pause(st.rt, typeAheadMs);
-  key = rt::inkey(st.rt);
+  // A key typed ahead is taken without drawing the menu; the screen left
+  // behind is not shown meanwhile.
+  key = rt::keyTypedAhead(st.rt);
   if (key.empty()) {
     drawFrame(st, st.screenCode + screen::menu, st.page, st.partInMemory);
     key = rt::waitForKey(st.rt);

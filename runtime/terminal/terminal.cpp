@@ -1,7 +1,6 @@
 #include "runtime/terminal/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -12,35 +11,24 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runtime/cp437.h"
 #include "runtime/files.h"
-#include "runtime/terminal/braille.h"
 #include "runtime/terminal/colours.h"
 #include "runtime/terminal/key_decoder.h"
+#include "runtime/terminal/screen_layout.h"
+#include "runtime/terminal/screen_writer.h"
 
-// Last: ncurses and terminfo define many short names as macros.
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
+// Last: terminfo defines many short names as macros.
 #include <term.h>
 
-// ncurses defines these as macros; they clash with names of the runtime.
-#undef timeout
-#undef clear
-#undef erase
 #undef lines
 #undef columns
 
@@ -53,19 +41,11 @@ using Clock = std::chrono::steady_clock;
 // ESC counts as the Esc key.
 constexpr std::chrono::milliseconds escapeWait{25};
 
-// What a cell of the terminal shows.
-struct Shown {
-  char32_t glyph = 0;
-  std::uint8_t fg = 0;
-  std::uint8_t bg = 0;
-  bool operator==(const Shown&) const = default;
-};
-
 // The one record of the terminal front end.
 struct TerminalState {
   bool attached = false;
-  bool cursesOn = false;
-  SCREEN* screen = nullptr;
+  bool raw = false;          // the terminal is in the program's key mode
+  bool haveTerminfo = false; // the terminal's description is loaded
 
   // Input: bytes read but not yet decoded (a sequence still arriving), and
   // the keys decoded but not yet taken.
@@ -74,25 +54,15 @@ struct TerminalState {
   std::deque<Key> keys;
   std::vector<KeySequence> terminfoKeys;
 
-  // Output.
-  int colours = 0;
-  bool blinkIsBright = false;  // the Linux console shows blink as a bright background
-  // Colour pair 0 is what ncurses returns to after every update: the
-  // ordinary text colours, so that typing in them sends no colour changes.
-  int pairZeroFg = -1;
-  int pairZeroBg = -1;
-  std::map<int, short> pairs;  // terminal fg * 256 + bg -> colour pair
-  short nextPair = 1;
+  // Output: the terminal's size, its capabilities, and what it shows.
+  int rows = Screen::rows;
+  int cols = Screen::cols;
   bool tooSmall = false;
-  int top = 0;  // where the 80 by 25 screen sits in the terminal
-  int left = 0;
-  // What was shown last, to send only what changed.
-  bool shownValid = false;
-  std::array<Shown, Screen::rows * Screen::cols> shown{};
-  std::array<Cell, Screen::rows * Screen::cols> lastCells{};
-  std::vector<std::uint8_t> lastPixels;
-  int lastMode = -1;
-  int cursorShape = -1;  // curs_set value shown
+  TerminalCaps caps;
+  TerminalShows shows;
+  std::string enterScreen;  // sent before the first picture: the alternate screen
+  bool entered = false;
+  std::string output;       // reused buffer of one update
 
   int resizePipe[2] = {-1, -1};
 };
@@ -103,13 +73,20 @@ TerminalState& state() {
 }
 
 // What the signal handlers need, kept where they can reach it without
-// allocating: the bytes that give the terminal back and its settings from
-// before.
+// allocating: the bytes that give the terminal back, its settings from
+// before and the program's own.
 char resetBytes[512];
 std::size_t resetLength = 0;
 struct termios savedTermios;
+struct termios rawTermios;
 bool haveTermios = false;
+volatile sig_atomic_t rawMode = 0;
 volatile sig_atomic_t resizeFd = -1;
+
+// Bytes on the resize pipe: the size changed, or the program was continued
+// after a stop (the terminal then needs its screen again).
+constexpr char resizedMark = 1;
+constexpr char continuedMark = 2;
 
 // Every signal whose default action ends the process, save SIGXFSZ (which
 // runProgram ignores: a write past the file size limit fails with EFBIG).
@@ -133,8 +110,8 @@ constexpr FatalSignal fatalSignals[] = {
     {SIGSEGV, false}, {SIGBUS, false},    {SIGFPE, false},  {SIGILL, false},  {SIGABRT, false},
     {SIGTRAP, false}, {SIGSYS, false},
 };
-// The other signals whose handling attach changes (ncurses takes SIGTSTP).
-constexpr int otherSignals[] = {SIGWINCH, SIGTSTP};
+// The other signals whose handling attach changes.
+constexpr int otherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 // The handling from before, given back by detach.
 struct sigaction previousFatalActions[std::size(fatalSignals)];
 struct sigaction previousOtherActions[std::size(otherSignals)];
@@ -158,13 +135,54 @@ void restoreAndReraise(int sig) {
   ::raise(sig);
 }
 
+void writeAll(const char* bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone: the key wait will tell
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void notify(char mark) {
+  int fd = resizeFd;
+  if (fd >= 0) [[maybe_unused]] ssize_t n = ::write(fd, &mark, 1);
+}
+
 void onResize(int) {
   int saved = errno;
-  int fd = resizeFd;
-  if (fd >= 0) {
-    char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(fd, &c, 1);
-  }
+  notify(resizedMark);
+  errno = saved;
+}
+
+// Ctrl+Z: the terminal is given back while the program is stopped...
+void onStop(int) {
+  int saved = errno;
+  writeAll(resetBytes, resetLength);
+  if (haveTermios) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::raise(SIGTSTP);
+  // ...and taken again when it goes on (onContinue has run).
+  struct sigaction again {};
+  again.sa_handler = onStop;
+  sigemptyset(&again.sa_mask);
+  again.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, &again, nullptr);
+  errno = saved;
+}
+
+void onContinue(int) {
+  int saved = errno;
+  if (rawMode && haveTermios) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawTermios);
+  notify(continuedMark);
   errno = saved;
 }
 
@@ -234,11 +252,18 @@ void installSignalHandlers() {
     if (fatalSignals[i].request && previousFatalActions[i].sa_handler == SIG_IGN) continue;
     ::sigaction(fatalSignals[i].number, &sa, nullptr);
   }
-  struct sigaction winch {};
-  winch.sa_handler = onResize;
-  sigemptyset(&winch.sa_mask);
-  winch.sa_flags = SA_RESTART;
-  ::sigaction(SIGWINCH, &winch, nullptr);
+  struct sigaction other {};
+  sigemptyset(&other.sa_mask);
+  other.sa_flags = SA_RESTART;
+  other.sa_handler = onResize;
+  ::sigaction(SIGWINCH, &other, nullptr);
+  other.sa_handler = onContinue;
+  ::sigaction(SIGCONT, &other, nullptr);
+  // A shell without job control starts its programs with SIGTSTP ignored.
+  if (previousOtherActions[1].sa_handler != SIG_IGN) {
+    other.sa_handler = onStop;
+    ::sigaction(SIGTSTP, &other, nullptr);
+  }
 }
 
 void restoreSignalHandlers() {
@@ -259,129 +284,44 @@ void restoreSizeLimitSignal() {
   if (sizeLimitIgnored) ::sigaction(SIGXFSZ, &startingSizeLimitAction, nullptr);
 }
 
-short pairFor(TerminalState& s, int fg, int bg) {
-  if (fg < 0 || bg < 0) return 0;
-  if (fg == s.pairZeroFg && bg == s.pairZeroBg) return 0;
-  int key = fg * 256 + bg;
-  auto it = s.pairs.find(key);
-  if (it != s.pairs.end()) return it->second;
-  if (s.nextPair >= COLOR_PAIRS || s.nextPair == SHRT_MAX) return 0;
-  short pair = s.nextPair;
-  if (init_pair(pair, static_cast<short>(fg), static_cast<short>(bg)) != OK) return 0;
-  ++s.nextPair;
-  s.pairs[key] = pair;
-  return pair;
-}
-
-void putGlyph(TerminalState& s, int y, int x, char32_t glyph, int fg, int bg) {
-  TerminalColours t = terminalColours(fg, bg, s.colours, s.blinkIsBright);
-  attr_t attrs = A_NORMAL;
-  if (t.bold) attrs |= A_BOLD;
-  if (t.blink) attrs |= A_BLINK;
-  if (t.reverse) attrs |= A_REVERSE;
-  wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-  cchar_t cc;
-  setcchar(&cc, text, attrs, pairFor(s, t.fg, t.bg), nullptr);
-  mvwadd_wch(stdscr, y, x, &cc);
-}
-
-void layout(TerminalState& s) {
-  int h = 0, w = 0;
-  getmaxyx(stdscr, h, w);
-  s.tooSmall = h < Screen::rows || w < Screen::cols;
-  s.top = s.tooSmall ? 0 : (h - Screen::rows) / 2;
-  s.left = s.tooSmall ? 0 : (w - Screen::cols) / 2;
-  s.shownValid = false;
-  s.cursorShape = -1;
-}
-
-void showTooSmallNotice() {
-  int h = 0, w = 0;
-  getmaxyx(stdscr, h, w);
-  werase(stdscr);
-  const char* lines[] = {"The window is too small.", "Please make it at least", "80 columns by 25 rows."};
-  int first = std::max(0, h / 2 - 1);
-  for (int i = 0; i < 3 && first + i < h; ++i) {
-    int len = static_cast<int>(std::strlen(lines[i]));
-    mvwaddnstr(stdscr, first + i, std::max(0, (w - len) / 2), lines[i], w);
+void measure(TerminalState& s) {
+  struct winsize ws {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    s.rows = ws.ws_row;
+    s.cols = ws.ws_col;
+  } else if (s.haveTerminfo) {
+    s.rows = std::max(tigetnum(const_cast<char*>("lines")), 1);
+    s.cols = std::max(tigetnum(const_cast<char*>("cols")), 1);
   }
-  curs_set(0);
-  wnoutrefresh(stdscr);
-  doupdate();
+  s.tooSmall = !screenFits(s.rows, s.cols);
 }
 
-// The glyph of one cell: its character, or in graphics mode the pixels of a
-// cell that holds no character.
-Shown glyphFor(const Runtime& rt, int r, int c) {
-  const Cell& cell = rt.screen.at(r, c);
-  if (rt.graphics.mode == 0 || rt.graphics.cellWidth == 0) return {unicodeFromCp437(cell.ch), cell.fg, cell.bg};
-  // The graphics screen has two colours.
-  bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
-  if (!blank) return {unicodeFromCp437(cell.ch), 15, 0};
-  char32_t dots = brailleForCell(rt.graphics, r, c);
-  return {dots == 0x2800 ? U' ' : dots, 15, 0};
-}
-
+// Sends the screen as it is now: only what changed, in one write.
 void present(Runtime& rt) {
   TerminalState& s = state();
-  if (!s.cursesOn) return;
-  if (s.tooSmall) {
-    if (!s.shownValid) {
-      showTooSmallNotice();
-      s.shownValid = true;
-    }
-    return;
+  if (!s.raw) return;
+  TerminalFrame next = s.tooSmall ? tooSmallFrame(s.rows, s.cols) : composeFrame(rt, s.rows, s.cols);
+  s.output.clear();
+  if (!s.entered) {
+    s.output = s.enterScreen;
+    s.entered = true;
   }
-  bool same = s.shownValid && s.lastMode == rt.graphics.mode && s.lastCells == rt.screen.cells &&
-              (rt.graphics.mode == 0 || s.lastPixels == rt.graphics.pixels);
-  if (!same) {
-    if (!s.shownValid) {
-      // Around the screen: black.
-      int h = 0, w = 0;
-      getmaxyx(stdscr, h, w);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (y < s.top || y >= s.top + Screen::rows || x < s.left || x >= s.left + Screen::cols)
-            putGlyph(s, y, x, U' ', 7, 0);
-    }
-    for (int r = 1; r <= Screen::rows; ++r) {
-      for (int c = 1; c <= Screen::cols; ++c) {
-        Shown g = glyphFor(rt, r, c);
-        Shown& old = s.shown[static_cast<std::size_t>((r - 1) * Screen::cols + (c - 1))];
-        if (s.shownValid && old == g) continue;
-        old = g;
-        putGlyph(s, s.top + r - 1, s.left + c - 1, g.glyph, g.fg, g.bg);
-      }
-    }
-    s.lastCells = rt.screen.cells;
-    s.lastMode = rt.graphics.mode;
-    if (rt.graphics.mode != 0) s.lastPixels = rt.graphics.pixels;
-    s.shownValid = true;
-  }
-  const Screen& scr = rt.screen;
-  int shape = 0;
-  if (scr.cursorVisible && rt.graphics.mode == 0) shape = scr.scanEnd - scr.scanStart >= 4 ? 2 : 1;
-  if (shape != s.cursorShape) {
-    curs_set(shape);
-    s.cursorShape = shape;
-  }
-  int row = std::clamp(scr.row, 1, Screen::rows);
-  int col = std::clamp(scr.col, 1, Screen::cols);
-  wmove(stdscr, s.top + row - 1, s.left + col - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
+  s.output += updateTerminal(s.caps, s.shows, next);
+  if (!s.output.empty()) writeAll(s.output.data(), s.output.size());
 }
 
 void onTerminalResized(Runtime& rt) {
   TerminalState& s = state();
   char buf[64];
-  while (::read(s.resizePipe[0], buf, sizeof buf) > 0) {
-  }
-  if (!s.cursesOn) return;
-  struct winsize ws {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
-  clearok(curscr, TRUE);
-  layout(s);
+  bool continued = false;
+  for (ssize_t n; (n = ::read(s.resizePipe[0], buf, sizeof buf)) > 0;)
+    for (ssize_t i = 0; i < n; ++i) continued = continued || buf[i] == continuedMark;
+  if (!s.raw) return;
+  measure(s);
+  s.shows.known = false;  // after a resize or a stop, what the terminal shows is not known
+  s.shows.penKnown = false;
+  s.shows.cursorShape = -1;
+  if (continued) s.entered = false;
   present(rt);
 }
 
@@ -451,19 +391,35 @@ Key takeKey(Runtime& rt) {
   return k;
 }
 
-void suspend(Runtime&) {
-  TerminalState& s = state();
-  if (!s.cursesOn) return;
-  endwin();
-  s.cursesOn = false;
+void enterKeyMode(TerminalState& s) {
+  if (haveTermios) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawTermios);
+  s.raw = true;
+  rawMode = 1;
 }
 
+void leaveKeyMode(TerminalState& s) {
+  rawMode = 0;
+  s.raw = false;
+  if (haveTermios) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+}
+
+// Before a hand-over: the terminal gets its settings back but keeps showing
+// the last screen until the next program draws its first one.
+void suspend(Runtime&) {
+  TerminalState& s = state();
+  if (!s.raw) return;
+  std::string bytes = s.caps.sgr0 + s.caps.cnorm;
+  writeAll(bytes.data(), bytes.size());
+  leaveKeyMode(s);
+}
+
+// The hand-over failed: the program takes the terminal again.
 void resume(Runtime& rt) {
   TerminalState& s = state();
-  if (!s.attached || s.cursesOn) return;
-  s.cursesOn = true;
-  clearok(curscr, TRUE);
-  layout(s);
+  if (!s.attached || s.raw) return;
+  enterKeyMode(s);
+  measure(s);
+  s.shows = TerminalShows{};
   present(rt);
 }
 
@@ -480,14 +436,6 @@ void execProgram(Runtime&, const std::string& path, const std::string& name) {
   errno = e;
 }
 
-// The locale's character set decides what ncursesw can show; the screens
-// need UTF-8 for the line drawing characters.
-void chooseCharacterSet() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 [[noreturn]] void refuseTerminal(const char* why) {
   const char* term = std::getenv("TERM");
   std::fprintf(stderr, "cannot use the terminal (TERM=%s): %s\n", term ? term : "", why);
@@ -497,15 +445,58 @@ void chooseCharacterSet() {
 // The screens need a terminal that can place the cursor: a pipe, an unset
 // TERM or a "dumb" terminal is refused with a clear message before anything
 // is drawn.
-void checkTerminal() {
+void checkTerminal(TerminalState& s) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) refuseTerminal("input and output must be a terminal");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') refuseTerminal("TERM is not set");
   int status = 0;
-  if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != OK) refuseTerminal("no description of it");
-  bool placesCursor = capability("cup") != nullptr;
-  del_curterm(cur_term);
-  if (!placesCursor) refuseTerminal("it cannot place the cursor");
+  if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != 0) refuseTerminal("no description of it");
+  s.haveTerminfo = true;
+  if (capability("cup") == nullptr) {
+    del_curterm(cur_term);
+    s.haveTerminfo = false;
+    refuseTerminal("it cannot place the cursor");
+  }
+}
+
+std::string stringCapability(const char* name) {
+  const char* c = capability(name);
+  return c == nullptr ? std::string() : std::string(c);
+}
+
+bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+TerminalCaps readCapabilities() {
+  TerminalCaps c;
+  c.cup = stringCapability("cup");
+  c.clear = stringCapability("clear");
+  c.sgr0 = stringCapability("sgr0");
+  c.bold = stringCapability("bold");
+  c.blink = stringCapability("blink");
+  c.rev = stringCapability("rev");
+  c.setaf = stringCapability("setaf");
+  c.setab = stringCapability("setab");
+  c.civis = stringCapability("civis");
+  c.cnorm = stringCapability("cnorm");
+  c.cvvis = stringCapability("cvvis");
+  c.colours = c.setaf.empty() || c.setab.empty() ? 0 : std::max(tigetnum(const_cast<char*>("colors")), 0);
+  const char* term = std::getenv("TERM");
+  c.blinkIsBright = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
+  c.autoMargins = flag("am");
+  c.newlineGlitch = flag("xenl");
+  c.backColourErase = flag("bce");
+  return c;
+}
+
+// The key mode: keys arrive one by one as typed, not echoed, Enter as CR;
+// Ctrl+C and Ctrl+Z keep their signals.
+void makeRawTermios() {
+  rawTermios = savedTermios;
+  rawTermios.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  rawTermios.c_lflag |= ISIG;
+  rawTermios.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  rawTermios.c_cc[VMIN] = 1;
+  rawTermios.c_cc[VTIME] = 0;
 }
 
 void setConsole(Runtime& rt) {
@@ -526,70 +517,50 @@ void attach(Runtime& rt) {
     setConsole(rt);
     return;
   }
-  checkTerminal();
-  chooseCharacterSet();
+  checkTerminal(s);
   haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
-  set_escdelay(static_cast<int>(escapeWait.count()));
+  if (haveTermios) makeRawTermios();
   saveSignalHandlers();
-  s.screen = newterm(nullptr, stdout, stdin);
-  if (s.screen == nullptr) {
-    std::fprintf(stderr, "cannot use the terminal (TERM=%s)\n", std::getenv("TERM") ? std::getenv("TERM") : "");
-    throw EndProgram{1};
-  }
-  set_term(s.screen);
-  s.attached = true;
-  s.cursesOn = true;
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);  // the bytes are decoded here
-  leaveok(stdscr, FALSE);
-  s.colours = 0;
-  if (has_colors() && start_color() == OK) s.colours = COLORS;
-  {
-    const char* term = std::getenv("TERM");
-    s.blinkIsBright = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
-  }
-  s.pairZeroFg = s.pairZeroBg = -1;
-  if (s.colours > 0) {
-    TerminalColours text = terminalColours(15, 9, s.colours, s.blinkIsBright);
-    if (assume_default_colors(text.fg, text.bg) == OK) {
-      s.pairZeroFg = text.fg;
-      s.pairZeroBg = text.bg;
-    }
-  }
-  s.pairs.clear();
-  s.nextPair = 1;
+  s.caps = readCapabilities();
   s.terminfoKeys = terminfoKeySequences();
+  s.enterScreen = stringCapability("smcup");
+  s.entered = false;
+  s.shows = TerminalShows{};
   captureResetBytes();
+  s.attached = true;
 
   if (::pipe2(s.resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) s.resizePipe[0] = s.resizePipe[1] = -1;
   resizeFd = s.resizePipe[1];
   installSignalHandlers();
   s.pending.clear();
   s.keys.clear();
-  layout(s);
+  enterKeyMode(s);
+  measure(s);
   setConsole(rt);
 }
 
 void detach() {
   TerminalState& s = state();
   if (!s.attached) return;
-  if (s.cursesOn) endwin();
-  s.cursesOn = false;
+  if (s.raw) {
+    // The cursor to the last line (where a terminal without an alternate
+    // screen then goes on), ordinary text, the cursor shown, the screen from
+    // before.
+    std::string bytes = expand(s.caps.cup, s.rows - 1, 0) + s.caps.sgr0 + s.caps.cnorm + stringCapability("rmcup");
+    writeAll(bytes.data(), bytes.size());
+    leaveKeyMode(s);
+  }
   restoreSignalHandlers();
   resizeFd = -1;
   for (int& fd : s.resizePipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
-  if (haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  if (s.screen != nullptr) delscreen(s.screen);
-  s.screen = nullptr;
+  if (s.haveTerminfo) del_curterm(cur_term);
+  s.haveTerminfo = false;
   s.attached = false;
-  s.shownValid = false;
-  s.lastMode = -1;
+  s.entered = false;
+  s.shows = TerminalShows{};
 }
 
 namespace {

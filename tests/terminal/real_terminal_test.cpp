@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,6 +38,7 @@ class MenuDirectory {
     fs::create_directories(dir_);
     fs::copy_file(packageMenu, dir_ / "PKGMENU");
     std::ofstream(dir_ / "defchart") << "#!/bin/sh\necho \"$0\" > '" << marker().string()
+                                     << "'\nstty -a > '" << (dir_ / "stty").string()
                                      << "'\necho DEFCHART RUNNING\nexec sleep 30\n";
     fs::permissions(dir_ / "defchart", fs::perms::owner_all);
   }
@@ -56,6 +58,15 @@ class MenuDirectory {
   fs::path dir_;
 };
 
+bool cookedMode(const std::string& sttyOutput);
+
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The program started gets the terminal's settings back; the menu stays on
+// the screen until that program draws its own.
 TEST(RealTerminal, TheMenuStartsTheChosenProgramWithTheTerminalGivenBack) {
   for (const char* term : {"xterm-256color", "screen", "linux"}) {
     SCOPED_TRACE(term);
@@ -67,7 +78,8 @@ TEST(RealTerminal, TheMenuStartsTheChosenProgramWithTheTerminalGivenBack) {
     tmux.sendKeys({"F1"});
     ASSERT_TRUE(tmux.waitForText("DEFCHART RUNNING")) << tmux.capture();
     EXPECT_TRUE(fs::exists(d.marker()));
-    EXPECT_FALSE(tmux.alternateScreenOn());
+    EXPECT_TRUE(cookedMode(fileText(d.dir() / "stty")));
+    EXPECT_NE(tmux.capture().find("Select a Program"), std::string::npos) << tmux.capture();
     EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
   }
 }
