@@ -280,7 +280,7 @@ TEST(RealTerminal, TheScreenIsCentredAndATooSmallWindowGetsANotice) {
   TmuxSession tmux({.argv = {d.menu().string()}, .term = "xterm-256color", .workdir = d.dir(), .width = 100, .height = 31});
   ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
   EXPECT_EQ(tmux.row(3).find("╔"), 10u) << tmux.capture();
-  tmux.resize(70, 20);
+  tmux.resize(80, 23);
   ASSERT_TRUE(tmux.waitForText("too small")) << tmux.capture();
   tmux.sendKeys({"F2"});  // held until the screen can be seen again
   tmux.resize(80, 25);
@@ -288,6 +288,27 @@ TEST(RealTerminal, TheScreenIsCentredAndATooSmallWindowGetsANotice) {
   EXPECT_EQ(tmux.row(0).find("╔"), 0u);
   EXPECT_NE(tmux.row(1).find("MAIN MENU"), std::string::npos);
   tmux.sendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(tmux.waitUntilEnded());
+  EXPECT_EQ(tmux.exitStatus(), "0");
+}
+
+// On 24 rows the frame's bottom line gives way to the message line.
+TEST(RealTerminal, TwentyFourRowsShowTheWholeScreen) {
+  MenuDirectory d;
+  TmuxSession tmux({.argv = {d.menu().string()}, .term = "screen", .workdir = d.dir(), .width = 80, .height = 24});
+  ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
+  EXPECT_EQ(tmux.row(0).find("╔"), 0u);
+  EXPECT_EQ(tmux.row(22).find("║<Esc>  Exit"), 0u) << tmux.capture();
+  EXPECT_EQ(tmux.row(23), std::string(80, ' '));
+  tmux.sendKeys({"F2"});
+  ASSERT_TRUE(tmux.waitForText("Program Not Available")) << tmux.capture();
+  EXPECT_EQ(tmux.row(23).find(" Program Not Available     <F10> Try Again     <Esc> Return to Menu"), 0u);
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForTextGone("Program Not Available")) << tmux.capture();
+  EXPECT_EQ(tmux.row(23), std::string(80, ' '));
+  tmux.resize(80, 25);
+  ASSERT_TRUE(TmuxSession::waitFor([&] { return tmux.row(23).find("╚") == 0; })) << tmux.capture();
+  tmux.sendKeys({"Escape"});
   ASSERT_TRUE(tmux.waitUntilEnded());
   EXPECT_EQ(tmux.exitStatus(), "0");
 }
