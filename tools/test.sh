@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the sanitizer build and runs every test, then builds the fuzz
-# targets and runs each briefly (tools/fuzz.sh).
+# Builds the release package (which the end-to-end tests run) and the
+# sanitizer build, runs every test, then builds the fuzz targets and runs
+# each briefly (tools/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
