@@ -15,6 +15,7 @@
 #include "runtime/graphics.h"
 #include "runtime/print/page_layout.h"
 #include "runtime/print/pdf_folder.h"
+#include "runtime/print/pdf_module.h"
 #include "runtime/print/pdf_render.h"
 #include "runtime/print/pipe_guard.h"
 #include "runtime/print/print_client.h"
@@ -194,6 +195,9 @@ bool configurePrinter(Runtime& rt, std::string& problem) {
   if (ec) cwd = ".";
   PrinterSetting setting;
   if (!parsePrinterSetting(std::getenv("QC_PRINTER"), cwd, setting, problem)) return false;
+  // Paper in PDF needs the renderer's module.
+  if ((setting.kind == PrinterKind::Pdf || setting.kind == PrinterKind::PrintQueue) && printing::pdfModulePath(problem).empty())
+    return false;
   rt.printer.setting = setting;
   return true;
 }

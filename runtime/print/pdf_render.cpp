@@ -1,4 +1,5 @@
 #include "runtime/print/pdf_render.h"
+#include "runtime/print/pdf_module.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -45,7 +46,6 @@ struct PdfDocument {
   }
 };
 
-void PdfDocumentDeleter::operator()(PdfDocument* doc) const { delete doc; }
 
 namespace {
 
@@ -120,10 +120,10 @@ void drawImage(PdfDocument& d, const PlacedImage& placed) {
 
 }  // namespace
 
-bool startPdf(PdfWriter& w, const std::string& title) {
-  w.doc.reset(new PdfDocument);
-  w.bytes.clear();
-  w.pages = 0;
+PdfDocument* createDocument() { return new (std::nothrow) PdfDocument; }
+
+// Starts the writer's new, empty document.
+bool startDocument(PdfWriter& w, const std::string& title) {
   PdfDocument& d = *w.doc;
   d.surface = cairo_pdf_surface_create_for_stream(appendBytes, &w.bytes, pageWidth, pageHeight);
   d.cr = cairo_create(d.surface);
@@ -154,7 +154,7 @@ bool startPdf(PdfWriter& w, const std::string& title) {
   return healthy(d);
 }
 
-bool addPdfPage(PdfWriter& w, const Page& page) {
+bool addPage(PdfWriter& w, const Page& page) {
   PdfDocument& d = *w.doc;
   for (const PlacedImage& img : page.images) drawImage(d, img);
   cairo_set_source_rgb(d.cr, 0, 0, 0);
@@ -164,17 +164,16 @@ bool addPdfPage(PdfWriter& w, const Page& page) {
   return healthy(d);
 }
 
-bool finishPdf(PdfWriter& w) {
+bool finishDocument(PdfWriter& w) {
   PdfDocument& d = *w.doc;
   cairo_surface_finish(d.surface);
   return cairo_surface_status(d.surface) == CAIRO_STATUS_SUCCESS;
 }
 
+void destroyDocument(PdfDocument* doc) { delete doc; }
+
 }  // namespace rt::printing
 
-#if defined(__SANITIZE_ADDRESS__)
-// The font configuration library keeps a few blocks to the end of the
-// process that the leak checker cannot see from anywhere; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-#endif
+extern "C" const rt::printing::PdfRenderer qc_pdf_renderer = {
+    rt::printing::pdfRendererVersion, rt::printing::createDocument, rt::printing::startDocument, rt::printing::addPage,
+    rt::printing::finishDocument, rt::printing::destroyDocument};

@@ -1,0 +1,70 @@
+#include "runtime/print/pdf_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace rt::printing {
+
+namespace {
+
+constexpr const char* moduleName = "libqcpdf.so";
+
+// The renderer, loaded once; null when the module cannot be loaded.
+const PdfRenderer* renderer() {
+  static const PdfRenderer* loaded = [] () -> const PdfRenderer* {
+    std::string problem;
+    std::string path = pdfModulePath(problem);
+    if (path.empty()) return nullptr;
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    auto* r = static_cast<const PdfRenderer*>(::dlsym(handle, "qc_pdf_renderer"));
+    if (r == nullptr || r->version != pdfRendererVersion) return nullptr;
+    return r;
+  }();
+  return loaded;
+}
+
+}  // namespace
+
+std::string pdfModulePath(std::string& problem) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path beside = self.parent_path() / moduleName;
+    if (fs::is_regular_file(beside, ec)) return beside.string();
+  }
+  fs::path built = fs::path(QC_PACKAGE_BUILD_DIR) / moduleName;
+  if (fs::is_regular_file(built, ec)) return built.string();
+  problem = std::string("cannot print to PDF: ") + moduleName + " is missing beside the program";
+  return {};
+}
+
+bool startPdf(PdfWriter& writer, const std::string& title) {
+  const PdfRenderer* r = renderer();
+  writer.doc.reset();
+  writer.bytes.clear();
+  writer.pages = 0;
+  if (r == nullptr) return false;
+  writer.doc.reset(r->create());
+  return writer.doc != nullptr && r->start(writer, title);
+}
+
+bool addPdfPage(PdfWriter& writer, const Page& page) { return renderer()->addPage(writer, page); }
+
+bool finishPdf(PdfWriter& writer) { return renderer()->finish(writer); }
+
+// A document exists only once the module was loaded.
+void PdfDocumentDeleter::operator()(PdfDocument* doc) const { renderer()->destroy(doc); }
+
+}  // namespace rt::printing
+
+#if defined(__SANITIZE_ADDRESS__)
+// The font configuration library keeps a few blocks to the end of the
+// process that the leak checker cannot see from anywhere; they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
