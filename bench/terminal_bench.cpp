@@ -3,9 +3,7 @@
 // character is typed into a field.
 #include <benchmark/benchmark.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_child.h"
 #include "runtime/runtime.h"
 #include "runtime/screen.h"
 #include "runtime/terminal/terminal.h"
@@ -41,16 +40,11 @@ template <class Body>
 Child startChild(Body body) {
   int up[2], down[2];
   if (::pipe(up) != 0 || ::pipe(down) != 0) throw std::runtime_error("pipe");
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
   Child c;
-  c.pid = ::forkpty(&c.master, nullptr, nullptr, &ws);
-  if (c.pid < 0) throw std::runtime_error("forkpty");
+  c.pid = bench::forkOnTerminal(c.master, 25, 80);
   if (c.pid == 0) {
     ::close(up[0]);
     ::close(down[1]);
-    ::setenv("TERM", "xterm-256color", 1);
     int status = 0;
     {
       rt::Runtime rt;
@@ -65,18 +59,7 @@ Child startChild(Body body) {
   return c;
 }
 
-// Reads what the terminal was sent until it has been quiet for quietMs.
-std::size_t drain(int master, int quietMs) {
-  std::size_t total = 0;
-  char buf[4096];
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, quietMs) <= 0 || !(p.revents & POLLIN)) return total;
-    ssize_t n = ::read(master, buf, sizeof buf);
-    if (n <= 0) return total;
-    total += static_cast<std::size_t>(n);
-  }
-}
+using bench::drain;
 
 // Waits for the child's message, reading the terminal meanwhile so that
 // the child never blocks on a full terminal.
@@ -96,8 +79,7 @@ bool receive(const Child& c, T& value, std::size_t* bytesSeen = nullptr) {
 void finish(Child& c) {
   ::close(c.toChild);
   drain(c.master, 100);
-  int st = 0;
-  ::waitpid(c.pid, &st, 0);
+  bench::reap(c.pid, 5000);
   ::close(c.fromChild);
   ::close(c.master);
 }
