@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ inline const std::vector<Terminal>& everyTerminal() {
   };
   return all;
 }
+
+// How a test's parameter is named in its results.
+inline void PrintTo(const Terminal& t, std::ostream* os) { *os << t.term << ", " << t.height << " lines"; }
 
 inline std::string terminalName(const Terminal& t) {
   std::string name = std::string(t.term) + "_" + std::to_string(t.height);
