@@ -9,6 +9,8 @@ namespace rt {
 
 // The Unicode character shown for a code page 437 byte (0 shows as blank).
 char32_t unicodeFromCp437(std::uint8_t ch);
+// A Unicode character onto UTF-8 text.
+void appendUtf8(std::string& out, char32_t c);
 // Text of code page 437 bytes as UTF-8.
 std::string utf8FromCp437(std::string_view text);
 // UTF-8 text as code page 437 bytes; characters outside the code page become '?'.

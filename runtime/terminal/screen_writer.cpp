@@ -1,5 +1,7 @@
 #include "runtime/terminal/screen_writer.h"
 
+#include "runtime/cp437.h"
+
 // Last: terminfo defines many short names as macros.
 #include <term.h>
 #undef lines
@@ -11,24 +13,6 @@ std::string expand(const std::string& capability, int p1, int p2) {
   if (capability.empty()) return {};
   const char* s = tiparm(capability.c_str(), p1, p2);
   return s == nullptr ? std::string() : std::string(s);
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 namespace {

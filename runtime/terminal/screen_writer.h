@@ -67,6 +67,4 @@ std::string updateTerminal(const TerminalCaps& caps, TerminalShows& shows, const
 // The capability with its parameters filled in.
 std::string expand(const std::string& capability, int p1, int p2 = 0);
 
-void appendUtf8(std::string& out, char32_t c);
-
 }  // namespace rt::terminal

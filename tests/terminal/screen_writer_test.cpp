@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "runtime/cp437.h"
+
 namespace {
 
 using rt::terminal::Shown;
@@ -145,7 +147,7 @@ TEST(ScreenWriter, ANewSizeOrAnUnknownPictureRedrawsEverything) {
 
 TEST(ScreenWriter, CharactersGoOutAsUtf8) {
   std::string out;
-  for (char32_t c : {U'A', U'\u00e9', U'\u2550', U'\u28ff', U'\U0001F600'}) rt::terminal::appendUtf8(out, c);
+  for (char32_t c : {U'A', U'\u00e9', U'\u2550', U'\u28ff', U'\U0001F600'}) rt::appendUtf8(out, c);
   EXPECT_EQ(out, "A\xc3\xa9\xe2\x95\x90\xe2\xa3\xbf\xf0\x9f\x98\x80");
 }
 
