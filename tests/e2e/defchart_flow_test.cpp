@@ -12,13 +12,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,205 +26,28 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qc::e2e::Terminal;
+using namespace qc::e2e;
+using qc::testing::cookedMode;
 using qc::testing::TmuxSession;
 
 // ---------------------------------------------------------------------------
 // Reading what the terminal shows
 
-// The characters of a line, one UTF-8 sequence each (every one of them, box
-// drawing, fill and braille included, takes one column).
-std::vector<std::string> glyphs(const std::string& line) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < line.size();) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    std::size_t n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-    out.push_back(line.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
 // Columns col to col + n - 1 (1-based) of a line.
 std::string columns(const std::string& line, int col, int n) {
-  std::vector<std::string> g = glyphs(line);
+  std::vector<std::string> g = cellsOf(line);
   std::string out;
   for (int c = std::max(col, 1); c < col + n && c <= static_cast<int>(g.size()); ++c)
     out += g[static_cast<std::size_t>(c - 1)];
   return out;
 }
 
-int width(const std::string& text) { return static_cast<int>(glyphs(text).size()); }
+int width(const std::string& text) { return static_cast<int>(cellsOf(text).size()); }
 
 // The field editor's fill character.
-std::string fill(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += "■";
-  return out;
-}
+std::string fill(int n) { return repeated("■", n); }
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-using Placed = std::initializer_list<std::pair<int, std::string>>;  // (column, text)
-
-// An 80-column row holding the texts at their columns, blank elsewhere;
-// framed, with the frame's sides in columns 1 and 80.
-std::string rowOf(Placed texts, bool framed = true) {
-  std::vector<std::string> cells(80, " ");
-  if (framed) cells.front() = cells.back() = "║";
-  for (const auto& [col, text] : texts) {
-    int c = col;
-    for (const std::string& g : glyphs(text)) {
-      if (c >= 1 && c <= 80) cells[static_cast<std::size_t>(c - 1)] = g;
-      ++c;
-    }
-  }
-  std::string out;
-  for (const std::string& g : cells) out += g;
-  return out;
-}
-
-const std::string frameTop = "╔" + repeat("═", 78) + "╗";
-const std::string frameSeparator = "╠" + repeat("═", 78) + "╣";
-const std::string frameBottom = "╚" + repeat("═", 78) + "╝";
 const std::string blankRow(80, ' ');
-
-bool blank(const std::string& row) { return row.find_first_not_of(' ') == std::string::npos; }
-
-// A frame's bottom line: nothing but box-drawing characters and blanks.
-bool frameLine(const std::string& row) {
-  for (const std::string& g : glyphs(row))
-    if (g != " " && !(g.size() == 3 && g[0] == '\xe2' && (g[1] == '\x94' || g[1] == '\x95'))) return false;  // U+2500-257F
-  return true;
-}
-
-// Which screen row an 80 by 24 terminal shows on its last line, from what
-// rows 24 and 25 of the screen hold.
-int lastLineRow(const std::string& row24, const std::string& row25) {
-  return blank(row25) && !blank(row24) && !frameLine(row24) ? 24 : 25;
-}
-
-// The terminal line (0-based) that shows a screen row, or -1 when the
-// terminal does not show it. `lastLine` is the row the last line of a 24-row
-// terminal shows (lastLineRow); on the framed text screens row 24 is the
-// frame's bottom and row 25 is shown.
-int terminalLineOf(int height, int screenRow, int lastLine = 25) {
-  if (height >= 25) return (height - 25) / 2 + screenRow - 1;
-  if (height == 24) {
-    if (screenRow <= 23) return screenRow - 1;
-    return screenRow == lastLine ? 23 : -1;
-  }
-  return -1;
-}
-
-// The terminal line that shows a screen row, or nothing when it is not shown.
-std::optional<std::string> shownRow(const TmuxSession& tmux, int height, int screenRow, int lastLine = 25) {
-  int line = terminalLineOf(height, screenRow, lastLine);
-  if (line < 0) return std::nullopt;
-  return tmux.row(line);
-}
-
-// Colours and attributes of a cell as the terminal got them.
-struct Rendition {
-  int fg = -1, bg = -1;
-  bool bold = false, blink = false;
-  bool operator==(const Rendition&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rendition& r) {
-  return os << "{fg " << r.fg << ", bg " << r.bg << (r.bold ? ", bold" : "") << (r.blink ? ", blink" : "") << "}";
-}
-
-// Applies one SGR sequence's parameters ("1;97;104").
-void applySgr(Rendition& r, const std::string& params) {
-  std::vector<int> v;
-  std::stringstream in(params);
-  for (std::string p; std::getline(in, p, ';');) v.push_back(p.empty() ? 0 : std::atoi(p.c_str()));
-  if (v.empty()) v.push_back(0);
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    int x = v[i];
-    if (x == 0) r = Rendition{};
-    else if (x == 1) r.bold = true;
-    else if (x == 22) r.bold = false;
-    else if (x == 5) r.blink = true;
-    else if (x == 25) r.blink = false;
-    else if (x >= 30 && x <= 37) r.fg = x - 30;
-    else if (x == 39) r.fg = -1;
-    else if (x >= 40 && x <= 47) r.bg = x - 40;
-    else if (x == 49) r.bg = -1;
-    else if (x >= 90 && x <= 97) r.fg = x - 90 + 8;
-    else if (x >= 100 && x <= 107) r.bg = x - 100 + 8;
-    else if ((x == 38 || x == 48) && i + 2 < v.size() && v[i + 1] == 5) {
-      (x == 38 ? r.fg : r.bg) = v[i + 2];
-      i += 2;
-    }
-  }
-}
-
-// The rendition of the cell at a screen row and column. The pane is read
-// with its escapes from the top: tmux carries a rendition over line ends.
-Rendition renditionAt(const TmuxSession& tmux, int height, int screenRow, int col) {
-  int line = terminalLineOf(height, screenRow);
-  std::string all = tmux.capture(true);
-  Rendition r;
-  int y = 0, x = 1;
-  for (std::size_t i = 0; i < all.size();) {
-    if (all[i] == '\x1b' && i + 1 < all.size() && all[i + 1] == '[') {
-      std::size_t end = all.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2);
-      if (end == std::string::npos) break;
-      if (all[end] == 'm') applySgr(r, all.substr(i + 2, end - i - 2));
-      i = end + 1;
-      continue;
-    }
-    if (all[i] == '\n') {
-      ++y;
-      x = 1;
-      ++i;
-      continue;
-    }
-    unsigned char c = static_cast<unsigned char>(all[i]);
-    std::size_t n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-    if (y == line && x == col) return r;
-    ++x;
-    i += n;
-  }
-  return Rendition{-2, -2};
-}
-
-// How each terminal shows the three colour pairs of the screens: text 15 on
-// 9, frame and key lines 10 on 0, titles 15 on 0 (eight-colour terminals
-// show the bright foregrounds bold; the Linux console shows the bright
-// background by blinking).
-struct Palette {
-  Rendition text, frame, title;
-};
-
-Palette paletteOf(const std::string& term) {
-  if (term == "linux") return {{7, 4, true, true}, {2, 0, true, false}, {7, 0, true, false}};
-  if (term == "screen") return {{7, 4, true, false}, {2, 0, true, false}, {7, 0, true, false}};
-  return {{15, 12, false, false}, {10, 0, false, false}, {15, 0, false, false}};
-}
-
-// Whether `stty -a` output shows the terminal line-edited and echoing.
-bool cookedMode(const std::string& sttyOutput) {
-  std::istringstream in(sttyOutput);
-  bool icanon = false, echo = false;
-  for (std::string word; in >> word;) {
-    if (word == "icanon") icanon = true;
-    if (word == "echo") echo = true;
-    if (word == "-icanon" || word == "-echo") return false;
-  }
-  return icanon && echo;
-}
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // ---------------------------------------------------------------------------
 // The data typed in
@@ -378,7 +198,7 @@ class DefchartFlow : public ::testing::TestWithParam<Terminal> {
     EXPECT_EQ(*r, expected) << "screen row " << row;
   }
   // A framed row holding these texts and blanks.
-  void expectRow(int row, Placed texts) { expectRow(row, rowOf(texts)); }
+  void expectRow(int row, Placed texts) { expectRow(row, framed(texts)); }
 
   // Part of a row.
   void expectAt(int row, int col, const std::string& expected, int lastLine = 25) {
@@ -391,8 +211,8 @@ class DefchartFlow : public ::testing::TestWithParam<Terminal> {
   // share the last line of a 24-row terminal, which then shows row 25.
   void expectFrame(std::initializer_list<int> separators = {}) {
     expectRow(1, frameTop);
-    expectRow(3, frameSeparator);
-    for (int r : separators) expectRow(r, frameSeparator);
+    expectRow(3, frameSplit);
+    for (int r : separators) expectRow(r, frameSplit);
     expectRow(24, frameBottom);
     expectRow(25, blankRow);
     EXPECT_EQ(renditionAt(*tmux, height(), 1, 1), palette().frame) << "frame";
@@ -406,9 +226,9 @@ class DefchartFlow : public ::testing::TestWithParam<Terminal> {
 
   // The legend of field moves, rows 20 to 22 from column 28.
   void expectEditKeyLegend(const std::string& row20 = "", const std::string& row21 = "") {
-    expectRow(20, rowOf({{2, row20}, {28, "<Enter>     Next field"}}));
-    expectRow(21, rowOf({{2, row21}, {28, "<Ctrl>+<═►> Next field"}}));
-    expectRow(22, rowOf({{28, "<Ctrl>+<◄═> Prev field"}}));
+    expectRow(20, framed({{2, row20}, {28, "<Enter>     Next field"}}));
+    expectRow(21, framed({{2, row21}, {28, "<Ctrl>+<═►> Next field"}}));
+    expectRow(22, framed({{28, "<Ctrl>+<◄═> Prev field"}}));
   }
 
   void expectPartHeader(int row, const std::string& study) {
@@ -541,7 +361,7 @@ void DefchartFlow::expectSamplesPage(int first, int lines, const std::string& mo
     int n = first + k;
     std::string number = std::string(n < 10 ? "   " : "  ") + std::to_string(n) + ":";
     if (k >= lines) {
-      expectRow(5 + k, rowOf({}));
+      expectRow(5 + k, framed({}));
     } else if (edit) {
       const Sample& s = samples[static_cast<std::size_t>(n - 1)];
       expectRow(5 + k, {{2, number}, {10, s.date}, {24, s.size}, {38, s.defective}, {52, "N"}});
@@ -554,7 +374,7 @@ void DefchartFlow::expectSamplesPage(int first, int lines, const std::string& mo
   expectRow(19, {{2, "<F1> Categories"}});
   expectRow(20, {{2, "<F4> Retrieve Samples"}, {28, "<Enter>     Next field"}, {56, edit ? "<PgUp> Prev 10 Samples" : ""}});
   expectRow(21, {{2, "<F5> Save Samples"}, {28, "<Ctrl>+<═►> Next field"}, {56, edit ? "<PgDn> Next 10 Samples" : ""}});
-  expectRow(22, rowOf({{2, "<F9> Add Samples"}, {28, "<Ctrl>+<◄═> Prev field"}}));
+  expectRow(22, framed({{2, "<F9> Add Samples"}, {28, "<Ctrl>+<◄═> Prev field"}}));
   expectRow(23, {{2, "<Esc>  Exit"}, {28, "↑ / ↓       Up/Down Line"}});
 }
 
@@ -659,11 +479,11 @@ void DefchartFlow::retrieveThePart() {
   expectRow(2, {{9, "PART DETAIL"}, {65, "RETRIEVE"}});
   expectRow(4, {{2, "Item #"}, {10, "Part No"}, {34, "Description"}});
   expectRow(5, {{2, " 1"}, {10, "BRKT-7"}, {34, "HINGE BRACKET"}});
-  expectRow(6, rowOf({}));
+  expectRow(6, framed({}));
   expectAt(17, 1, "║ Enter Selection: " + fill(3));
   expectRow(20, {{2, "<PgUp> Prev Page"}});
   expectRow(21, {{2, "<PgDn> Next Page"}});
-  expectRow(22, rowOf({}));
+  expectRow(22, framed({}));
   expectRow(23, {{2, "<Esc>  Exit"}});
   expectCursorAt(17, 20);
   type("1\r");
@@ -704,11 +524,11 @@ void DefchartFlow::openReports() {
   expectAt(2, 1, "║       REPORTS ");
   expectRow(5, {{4, "<F1> P-Chart"}});
   expectRow(8, {{4, "<F2> Pareto Analysis"}});
-  expectRow(9, rowOf({}));  // the part has categories
+  expectRow(9, framed({}));  // the part has categories
   expectRow(11, {{4, "<F3> Sample Range"}});
   expectRow(15, {{4, "<F4> Charts WITH/WITHOUT Data Table: WITHOUT"}});
   expectPartHeader(17, "1");
-  for (int r = 19; r <= 22; ++r) expectRow(r, rowOf({}));
+  for (int r = 19; r <= 22; ++r) expectRow(r, framed({}));
   expectRow(23, {{2, "<Esc>  Exit"}});
   // The printed charts come with their data tables.
   keys({"F4"});
@@ -738,10 +558,10 @@ void DefchartFlow::expectPChart(const PChartCase& c) {
   const bool specified = c.limit == '3' || c.limit == '4';
   expectAt(18, 49, padded(specified ? "* CONTROL LIMITS SPECIFIED" : "* CONTROL LIMITS CALCULATED", 32));
   // Twelve samples: an x scale of 25, ticks and labels at 5 to 25.
-  expectRow(19, rowOf({{14, "5"}, {21, "10"}, {27, "15"}, {34, "20"}, {41, "25"}}, false));
+  expectRow(19, placed({{14, "5"}, {21, "10"}, {27, "15"}, {34, "20"}, {41, "25"}}));
   expectAt(20, 49, padded("ANALYSIS BASED ON", 32));
   expectAt(21, 49, padded("NUMBER " + c.title, 32));
-  expectRow(22, rowOf({{48, c.blockShown}}, false));
+  expectRow(22, placed({{48, c.blockShown}}));
   expectRow(23, blankRow);
   expectRow(24, blankRow, last);
   expectRow(25, blankRow, last);
@@ -811,7 +631,7 @@ void DefchartFlow::drawPCharts() {
 void DefchartFlow::expectPareto(const ParetoCase& c) {
   // Fourteen categories: the table takes rows 9 to 22 and the totals row
   // 24, with row 25 blank; a 24-row terminal shows row 24 on its last line.
-  const std::string row24 = rowOf({{1, "TOTAL SAMPLED:        700"}, {31, c.totals}, {52, c.totalsLabel}}, false);
+  const std::string row24 = placed({{1, "TOTAL SAMPLED:        700"}, {31, c.totals}, {52, c.totalsLabel}});
   const int last = lastLineRow(row24, blankRow);
   EXPECT_EQ(last, 24);
   expectAt(1, 1, padded("", 25) + heading);
@@ -820,9 +640,9 @@ void DefchartFlow::expectPareto(const ParetoCase& c) {
   expectAt(3, 1, padded(" LINE           : A3", 44) + "03-01-2024 TO 03-12-2024");
   expectAt(4, 1, padded(" SHIFT          : DAY", 44) + "SAMPLE  1 TO  12");
   expectAt(5, 1, padded(" OPERATOR       : KIM", 44) + "STUDY NO.:  1");
-  expectRow(6, rowOf({{2, "FIRST RUN"}}, false));
-  expectRow(7, rowOf({{36, c.title + "S"}}, false));
-  expectRow(8, rowOf({{1, c.title + " TYPE"}, {38, c.shareHeader}, {60, "PARETO ANALYSIS"}}, false));
+  expectRow(6, placed({{2, "FIRST RUN"}}));
+  expectRow(7, placed({{36, c.title + "S"}}));
+  expectRow(8, placed({{1, c.title + " TYPE"}, {38, c.shareHeader}, {60, "PARETO ANALYSIS"}}));
   // The categories by their totals, the empty ones from the highest number.
   std::vector<std::pair<std::string, int>> order = {{"SCRATCH", 6}, {"DENT", 5}, {"CRACK", 3}};
   for (int k = 13; k >= 3; --k) order.push_back({categories[static_cast<std::size_t>(k)], 0});
@@ -898,13 +718,13 @@ void DefchartFlow::drawParetoAnalyses() {
 void DefchartFlow::checkPrinted() {
   // Printed: the P-chart of all defectives and its data table, then the
   // first Pareto analysis with its category list and table.
-  const std::string out = readAll(printer);
+  const std::string out = fileText(printer);
   ASSERT_FALSE(out.empty()) << "nothing printed";
   for (int copy : {1, 2}) {
     const std::string png = printer.string() + "-00" + std::to_string(copy) + ".png";
     EXPECT_NE(out.find("[screen copy " + png + "]"), std::string::npos) << out;
     // A PNG of the 640 by 200 chart screen (display type C).
-    const std::string picture = readAll(png);
+    const std::string picture = fileText(png);
     EXPECT_EQ(picture.substr(0, 8), "\x89PNG\r\n\x1a\n") << png;
     EXPECT_EQ(picture.substr(16, 8), std::string("\0\0\x02\x80\0\0\0\xc8", 8)) << png << ": width and height";
   }
@@ -955,7 +775,7 @@ void DefchartFlow::deleteThePart() {
   expectRow(17, {{10, "No Part in Memory. Any Key to Continue"}});
   keys({"Enter"});
   ASSERT_TRUE(tmux->waitForTextGone("Any Key to Continue")) << tmux->capture();
-  expectRow(17, rowOf({}));
+  expectRow(17, framed({}));
   // The entry stays, empty; the part's files are gone.
   keys({"F4"});
   ASSERT_NO_FATAL_FAILURE(arrive("Empty"));

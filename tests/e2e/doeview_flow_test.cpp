@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <tuple>
@@ -30,29 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using qc::e2e::Terminal;
-using qc::e2e::WorkDir;
+using namespace qc::e2e;
+using qc::testing::cookedMode;
 using qc::testing::TmuxSession;
 
 constexpr auto patience = 15000ms;
 
 // ---------------------------------------------------------------------------
-// Lines of text, one UTF-8 character per column (the screens use only
-// single-width characters: code page 437 shown as Unicode, braille dots).
-
-std::vector<std::string> cellsOf(const std::string& line) {
-  std::vector<std::string> cells;
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t n = 1;
-    const auto lead = static_cast<unsigned char>(line[i]);
-    if (lead >= 0xf0) n = 4;
-    else if (lead >= 0xe0) n = 3;
-    else if (lead >= 0xc0) n = 2;
-    cells.push_back(line.substr(i, n));
-    i += n;
-  }
-  return cells;
-}
+// Lines of text, one UTF-8 character per column.
 
 std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -74,31 +58,6 @@ std::string columns(const std::string& line, int from, int to) {
   return trimmed(text);
 }
 
-std::string repeated(const std::string& piece, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += piece;
-  return text;
-}
-
-// An 80-column line with each text placed at its 1-based column; framed
-// lines have the frame's "║" at columns 1 and 80.
-std::string placed(std::initializer_list<std::pair<int, std::string>> texts, bool framed = false) {
-  std::vector<std::string> cells(80, " ");
-  if (framed) cells[0] = cells[79] = "║";
-  for (const auto& [column, text] : texts) {
-    int c = column - 1;
-    for (const std::string& cell : cellsOf(text))
-      if (c < 80) cells[c++] = cell;
-  }
-  std::string line;
-  for (const std::string& cell : cells) line += cell;
-  return line;
-}
-std::string framed(std::initializer_list<std::pair<int, std::string>> texts) { return placed(texts, true); }
-
-const std::string frameTop = "╔" + repeated("═", 78) + "╗";
-const std::string frameSplit = "╠" + repeated("═", 78) + "╣";
-const std::string menuBottom = "╚" + repeated("═", 78) + "╝";
 const std::string reportBottom = "╚" + repeated("═", 78);  // column 80 of row 24 stays blank
 
 // The whole text as a number; NaN when it is not one.
@@ -111,39 +70,20 @@ double number(const std::string& text) {
 }
 
 // ---------------------------------------------------------------------------
-// Screen rows as the terminal shows them. The screen is 80 by 25; a taller
-// terminal shows it centred. On 24 lines, rows 1 to 23 are the terminal's
-// lines 1 to 23 and the last line shows row 25 (the message and key line),
-// unless row 25 is blank while row 24 holds more than the frame's bottom
-// line or blanks: then it shows row 24.
+// Screen rows as the terminal shows them (e2e_support.h): which of rows 24
+// and 25 a 24-line terminal shows depends on what they hold.
 
 // What a screen holds on its rows 24 and 25.
 struct Foot {
   std::string row24;
   std::string row25;
 };
-const Foot menuFoot{menuBottom, ""};
+const Foot menuFoot{frameBottom, ""};
 const Foot reportFoot{reportBottom, ""};
 const Foot bareFoot{"", ""};
 
-// Blanks and box-drawing characters (U+2500 to U+257F) only.
-bool frameOrBlank(const std::string& text) {
-  for (const std::string& cell : cellsOf(text)) {
-    const bool boxDrawing = cell.size() == 3 && cell[0] == '\xe2' && (cell[1] == '\x94' || cell[1] == '\x95');
-    if (cell != " " && !boxDrawing) return false;
-  }
-  return true;
-}
-
-// The terminal line (0-based) that shows screen row `screenRow`, or -1 when
-// the terminal does not show it.
-int lineOfScreenRow(int height, int screenRow, const Foot& foot) {
-  if (height >= 25) return (height - 25) / 2 + screenRow - 1;
-  if (screenRow <= 23) return screenRow - 1;
-  const bool row24Instead = trimmed(foot.row25).empty() && !frameOrBlank(foot.row24);
-  if (screenRow == 24) return row24Instead ? 23 : -1;
-  return row24Instead ? -1 : 23;
-}
+// The screen row the last line of a 24-line terminal shows under this foot.
+int lastLineOf(const Foot& foot) { return qc::e2e::lastLineRow(foot.row24, foot.row25); }
 
 std::vector<std::string> paneLines(const TmuxSession& tmux) {
   std::vector<std::string> lines;
@@ -154,10 +94,7 @@ std::vector<std::string> paneLines(const TmuxSession& tmux) {
 
 // The terminal line showing a screen row; nothing when it is not shown.
 std::optional<std::string> shownRow(const TmuxSession& tmux, int height, int screenRow, const Foot& foot = reportFoot) {
-  const int line = lineOfScreenRow(height, screenRow, foot);
-  if (line < 0) return std::nullopt;
-  const std::vector<std::string> lines = paneLines(tmux);
-  return line < static_cast<int>(lines.size()) ? lines[line] : std::string();
+  return qc::e2e::shownRow(tmux, height, screenRow, lastLineOf(foot));
 }
 
 // A screen row and its whole text (trailing blanks do not count).
@@ -178,7 +115,7 @@ struct Row {
         const std::vector<std::string> lines = paneLines(tmux);
         differences.clear();
         for (const Row& row : rows) {
-          const int line = lineOfScreenRow(t.height, row.screenRow, foot);
+          const int line = terminalLineOf(t.height, row.screenRow, lastLineOf(foot));
           if (line < 0) continue;
           const std::string actual = line < static_cast<int>(lines.size()) ? lines[line] : "";
           if (withoutTrailingBlanks(actual) != withoutTrailingBlanks(row.text))
@@ -193,83 +130,12 @@ struct Row {
 }
 
 // ---------------------------------------------------------------------------
-// Colours, read from the pane captured with its escape sequences (tmux
-// carries the rendition on from one line to the next).
-
-struct Rendition {
-  int fg = -1, bg = -1;
-  bool bold = false, blink = false;
-  bool operator==(const Rendition&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rendition& r) {
-  return out << "fg " << r.fg << " bg " << r.bg << (r.bold ? " bold" : "") << (r.blink ? " blink" : "");
-}
-
-void applySgr(const std::string& params, Rendition& r) {
-  std::vector<int> values;
-  std::istringstream in(params);
-  for (std::string v; std::getline(in, v, ';');) values.push_back(v.empty() ? 0 : std::atoi(v.c_str()));
-  if (values.empty()) values.push_back(0);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const int v = values[i];
-    if (v == 0) r = Rendition{};
-    else if (v == 1) r.bold = true;
-    else if (v == 5) r.blink = true;
-    else if (v == 22) r.bold = false;
-    else if (v == 25) r.blink = false;
-    else if (v >= 30 && v <= 37) r.fg = v - 30;
-    else if (v == 39) r.fg = -1;
-    else if (v >= 40 && v <= 47) r.bg = v - 40;
-    else if (v == 49) r.bg = -1;
-    else if (v >= 90 && v <= 97) r.fg = v - 90 + 8;
-    else if (v >= 100 && v <= 107) r.bg = v - 100 + 8;
-    else if ((v == 38 || v == 48) && i + 2 < values.size() && values[i + 1] == 5) {
-      (v == 38 ? r.fg : r.bg) = values[i + 2];
-      i += 2;
-    }
-  }
-}
+// Colours, read from the pane captured with its escape sequences.
 
 // The rendition of the character at a screen row and column.
 std::optional<Rendition> renditionAt(const TmuxSession& tmux, int height, int screenRow, int column,
                                      const Foot& foot = reportFoot) {
-  const int wanted = lineOfScreenRow(height, screenRow, foot);
-  const std::string pane = tmux.capture(true);
-  Rendition r;
-  int line = 0, col = 1;
-  for (std::size_t i = 0; i < pane.size();) {
-    if (pane[i] == '\x1b' && i + 1 < pane.size() && pane[i + 1] == '[') {
-      std::size_t end = i + 2;
-      while (end < pane.size() && !(pane[end] >= '@' && pane[end] <= '~')) ++end;
-      if (end < pane.size() && pane[end] == 'm') applySgr(pane.substr(i + 2, end - i - 2), r);
-      i = end + 1;
-      continue;
-    }
-    if (pane[i] == '\n') {
-      ++line;
-      col = 1;
-      ++i;
-      continue;
-    }
-    const std::string cell = cellsOf(pane.substr(i, 4)).front();
-    if (line == wanted && col == column) return r;
-    ++col;
-    i += cell.size();
-  }
-  return std::nullopt;
-}
-
-// The package's colour pairs as each terminal shows them: normal text 15 on
-// 9, the frame 10 on 0, titles 15 on 0. Eight-colour terminals show bright
-// foregrounds bold; the Linux console shows the bright background by blink.
-struct Palette {
-  Rendition text, frame, title;
-};
-Palette paletteOf(const std::string& term) {
-  if (term == "linux") return {{7, 4, true, true}, {2, 0, true, false}, {7, 0, true, false}};
-  if (term == "screen") return {{7, 4, true, false}, {2, 0, true, false}, {7, 0, true, false}};
-  return {{15, 12, false, false}, {10, 0, false, false}, {15, 0, false, false}};
+  return qc::e2e::renditionAt(tmux, height, screenRow, column, lastLineOf(foot));
 }
 
 // The cursor as (column, screen row), 1-based, on rows 1 to 23.
@@ -286,19 +152,6 @@ bool showsBraille(const std::string& text) {
   return false;
 }
 
-// Whether `stty -a` output shows the terminal in cooked mode: lines edited
-// by the terminal and typed characters echoed.
-bool cookedMode(const std::string& sttyOutput) {
-  std::istringstream in(sttyOutput);
-  bool icanon = false, echo = false;
-  for (std::string word; in >> word;) {
-    if (word == "icanon") icanon = true;
-    if (word == "echo") echo = true;
-    if (word == "-icanon" || word == "-echo") return false;
-  }
-  return icanon && echo;
-}
-
 // ---------------------------------------------------------------------------
 // The printer: QC_PRINTER=raw:PATH appends each job to PATH, CR LF line
 // ends, a form feed at the end of every report.
@@ -310,8 +163,7 @@ class Printout {
 
   // The finished jobs, each as its lines.
   std::vector<std::vector<std::string>> jobs() const {
-    std::ifstream in(path_, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = fileText(path_);
     std::vector<std::vector<std::string>> jobs;
     std::size_t start = 0;
     for (std::size_t ff; (ff = bytes.find('\f', start)) != std::string::npos; start = ff + 1) {

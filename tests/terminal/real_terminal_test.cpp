@@ -5,22 +5,24 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/errors.h"
+#include "tests/support/terminal_checks.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qc::testing::cookedMode;
+using qc::testing::Rendition;
+using qc::testing::renditionWhere;
 using qc::testing::TmuxOptions;
 using qc::testing::TmuxSession;
 using namespace std::chrono_literals;
@@ -57,8 +59,6 @@ class MenuDirectory {
   }
   fs::path dir_;
 };
-
-bool cookedMode(const std::string& sttyOutput);
 
 std::string fileText(const fs::path& p) {
   std::ifstream in(p);
@@ -132,19 +132,6 @@ TEST(RealTerminal, AFailedHandOverTakesTheTerminalBack) {
   tmux.sendKeys({"Escape"});
   ASSERT_TRUE(tmux.waitForText("ENDED 0")) << tmux.capture();
   EXPECT_FALSE(tmux.alternateScreenOn());
-}
-
-// Whether `stty -a` output shows the terminal in cooked mode: lines edited
-// by the terminal and typed characters echoed.
-bool cookedMode(const std::string& sttyOutput) {
-  std::istringstream in(sttyOutput);
-  bool icanon = false, echo = false;
-  for (std::string word; in >> word;) {
-    if (word == "icanon") icanon = true;
-    if (word == "echo") echo = true;
-    if (word == "-icanon" || word == "-echo") return false;
-  }
-  return icanon && echo;
 }
 
 TEST(RealTerminal, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
@@ -364,36 +351,6 @@ TEST(RealTerminal, GraphicsShowTextAndBrailleDots) {
   EXPECT_EQ(tmux.display("#{cursor_flag}"), "0");
 }
 
-// The colours and attributes in force where `word` starts in a line
-// captured with escapes.
-struct Rendition {
-  int fg = -1, bg = -1;
-  bool bold = false, blink = false;
-  bool operator==(const Rendition&) const = default;
-};
-
-Rendition renditionAt(const std::string& line, const std::string& word) {
-  Rendition r;
-  std::size_t end = line.find(word);
-  for (std::size_t i = 0; i < end && end != std::string::npos; ++i) {
-    if (line[i] != '\x1b' || i + 1 >= end || line[i + 1] != '[') continue;
-    std::size_t m = line.find('m', i);
-    std::string params = line.substr(i + 2, m - i - 2) + ";";
-    for (std::size_t p = 0, q; (q = params.find(';', p)) != std::string::npos; p = q + 1) {
-      int v = std::atoi(params.substr(p, q - p).c_str());
-      if (v == 0) r = Rendition{};
-      if (v == 1) r.bold = true;
-      if (v == 5) r.blink = true;
-      if (v >= 30 && v <= 37) r.fg = v - 30;
-      if (v >= 90 && v <= 97) r.fg = v - 90 + 8;
-      if (v >= 40 && v <= 47) r.bg = v - 40;
-      if (v >= 100 && v <= 107) r.bg = v - 100 + 8;
-    }
-    i = m;
-  }
-  return r;
-}
-
 TEST(RealTerminal, ColoursOnSixteenAndEightColourTerminals) {
   struct Case {
     const char* term;
@@ -412,9 +369,9 @@ TEST(RealTerminal, ColoursOnSixteenAndEightColourTerminals) {
     ASSERT_TRUE(tmux.waitForText("TITLE"));
     std::string first = tmux.capture(true);
     first = first.substr(0, first.find('\n'));
-    EXPECT_EQ(renditionAt(first, "TEXT"), c.text);
-    EXPECT_EQ(renditionAt(first, "FRAME"), c.frame);
-    EXPECT_EQ(renditionAt(first, "TITLE"), c.title);
+    EXPECT_EQ(renditionWhere(first, "TEXT"), c.text);
+    EXPECT_EQ(renditionWhere(first, "FRAME"), c.frame);
+    EXPECT_EQ(renditionWhere(first, "TITLE"), c.title);
   }
 }
 
