@@ -47,6 +47,7 @@ int printerError(int errnoValue) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return err::outOfPaper;
+    case ETIMEDOUT: return err::deviceTimeout;
     default: return err::deviceFault;
   }
 }

@@ -1,11 +1,14 @@
 #include "runtime/print/print_client.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -24,9 +27,61 @@ bool validPrinterName(const std::string& name) {
   return true;
 }
 
-int sendToPrintClient(const std::string& printer, const std::string& document) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until the deadline, for poll; 0 once it has passed.
+int msLeft(Clock::time_point deadline) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+// Sends the document into the pipe as the client reads it, until the
+// deadline. 0, the write's errno value, or ETIMEDOUT.
+int sendBefore(int fd, const std::string& document, Clock::time_point deadline) {
+  std::size_t sent = 0;
+  for (;;) {
+    int e = writeHoldingSigpipe(fd, document, sent);
+    if (e != EAGAIN) return e;
+    pollfd p{fd, POLLOUT, 0};
+    int n = ::poll(&p, 1, msLeft(deadline));
+    if (n == 0) return ETIMEDOUT;
+    if (n < 0 && errno != EINTR) return errno;
+  }
+}
+
+// Waits for the client to end until the deadline; a client still running
+// then is stopped. 0 when it ended with success.
+int finishBefore(pid_t pid, Clock::time_point deadline) {
+  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  bool late = false;
+  if (pidfd >= 0) {
+    pollfd p{pidfd, POLLIN, 0};
+    int n = 0;
+    while ((n = ::poll(&p, 1, msLeft(deadline))) < 0 && errno == EINTR) {
+    }
+    late = n == 0;
+    ::close(pidfd);
+  }
+  if (late) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return errno;
+  }
+  if (late) return ETIMEDOUT;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+}
+
+}  // namespace
+
+int sendToPrintClient(const std::string& printer, const std::string& document, std::chrono::milliseconds limit) {
+  const Clock::time_point deadline = Clock::now() + limit;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  // The program's end of the pipe does not block: a client that stops
+  // reading must not hold the program beyond the deadline.
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -67,17 +122,16 @@ int sendToPrintClient(const std::string& printer, const std::string& document) {
 
   // A client that goes away unread is an error here, not the end of the
   // program.
-  std::size_t sent = 0;
-  int writeError = writeHoldingSigpipe(fds[1], document, sent);
+  int writeError = sendBefore(fds[1], document, deadline);
   ::close(fds[1]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return errno;
+  if (writeError == ETIMEDOUT) {
+    ::kill(pid, SIGKILL);
+    finishBefore(pid, deadline);
+    return ETIMEDOUT;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return EIO;
+  if (int e = finishBefore(pid, deadline)) return e;
   // The client said it was done, yet did not read everything: not printed.
-  if (writeError != 0) return writeError;
-  return 0;
+  return writeError;
 }
 
 }  // namespace rt::printing

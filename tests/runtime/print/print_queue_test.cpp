@@ -5,12 +5,15 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "runtime/files/support.h"
 #include "runtime/headless.h"
+#include "runtime/print/print_client.h"
 #include "runtime/printer.h"
 #include "runtime/runtime.h"
 #include "support/pdf_probe.h"
@@ -162,6 +165,32 @@ TEST_F(PrintQueue, TheClientStartsWithTheDefaultSignalHandling) {
   auto bit = [](int sig) { return 1ull << (sig - 1); };
   EXPECT_EQ(signalMask(status, "SigIgn") & (bit(SIGPIPE) | bit(SIGXFSZ)), 0u) << status;
   EXPECT_EQ(signalMask(status, "SigBlk"), 0u) << status;
+}
+
+}  // namespace
+
+namespace {
+
+// A client that hangs, reading or not, is stopped at the time limit, so the
+// program's next key wait is not held up by the print system.
+TEST_F(PrintQueue, AClientThatHangsIsStoppedAtTheTimeLimit) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"never reads", "#!/bin/sh\necho $$ > \"${0%/*}/pid\"\nexec sleep 60\n"},
+      {"reads, never ends", "#!/bin/sh\necho $$ > \"${0%/*}/pid\"\ncat > /dev/null\nexec sleep 60\n"},
+  };
+  const std::string document(200000, 'x');  // more than a pipe holds
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(bin / "lp", c.script);
+    fs::remove(bin / "pid");
+    EXPECT_EQ(rt::printing::sendToPrintClient("", document, std::chrono::milliseconds(2000)), ETIMEDOUT);
+    const pid_t client = std::stoi(readBytes(bin / "pid"));
+    EXPECT_NE(::kill(client, 0), 0) << "the client is still there";
+  }
 }
 
 }  // namespace
