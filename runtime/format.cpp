@@ -285,6 +285,18 @@ double val(std::string_view text) {
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  {
+    // The usual case, a whole number of up to 15 digits, is exact as it is.
+    std::size_t k = i;
+    long long whole = 0;
+    while (k < text.size() && k - i < 16 && isDigit(text[k])) whole = whole * 10 + (text[k++] - '0');
+    const bool ends = k == text.size() || (!isDigit(text[k]) && text[k] != '.' &&
+                                           std::string_view("EeDd").find(text[k]) == std::string_view::npos);
+    if (k > i && k - i <= 15 && ends) {
+      if (whole == 0) return 0.0;
+      return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
+  }
   std::string mantissa;
   long long pointAt = -1;  // digits before the point
   for (; i < text.size(); ++i) {
