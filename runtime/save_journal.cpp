@@ -154,6 +154,18 @@ std::string absolutePath(const std::string& path) {
   return ec ? path : a.lexically_normal().string();
 }
 
+// The host path of the journal: its directory is found as every DOS-style
+// name is, the journal itself is taken under the name given. Only a save
+// makes it, always under that name, and looking for it without regard to
+// case would read the whole data directory at every save while no journal
+// is there.
+std::string journalPath(std::string_view journalName) {
+  const auto slash = journalName.find_last_of("\\/");
+  if (slash == std::string_view::npos || slash + 1 == journalName.size()) return absolutePath(hostPath(journalName));
+  const std::string dir = hostPath(journalName.substr(0, slash + 1));
+  return absolutePath(dir + (dir.back() == '/' ? "" : "/") + std::string(journalName.substr(slash + 1)));
+}
+
 bool exists(const std::string& path) {
   struct stat sb {};
   return ::lstat(path.c_str(), &sb) == 0;
@@ -415,7 +427,7 @@ void beginSave(Runtime& rt, std::string_view journalName) {
   SaveJournal& j = rt.journal;
   if (j.depth++ > 0) return;
   reset(j);
-  j.path = absolutePath(hostPath(journalName));
+  j.path = journalPath(journalName);
   // A journal still there was left by a save that could not be rolled back.
   if (exists(j.path)) recoverSave(rt, journalName);
 }
@@ -461,7 +473,7 @@ void rollBackSave(Runtime& rt) {
 }
 
 bool recoverSave(Runtime& rt, std::string_view journalName) {
-  const std::string path = absolutePath(hostPath(journalName));
+  const std::string path = journalPath(journalName);
   bool rolledBack = false;
   if (exists(path)) {
     attempt(rt, [&] {

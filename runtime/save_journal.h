@@ -63,9 +63,10 @@ struct SaveJournal {
   int nextKept = 0;
 };
 
-// Begins a save whose journal is the file `journalName` (a DOS-style name,
-// in the directory of the data). A journal left there by a program that
-// died is rolled back first.
+// Begins a save whose journal is the file `journalName` (in the directory
+// of the data; the directory is a DOS-style name, the journal's own name is
+// taken as given, never matched without regard to case). A journal left
+// there by a program that died is rolled back first.
 void beginSave(Runtime& rt, std::string_view journalName);
 // Syncs what the save changed and removes the journal; failures go to the
 // handler, and the retry carries on where the commit stopped.

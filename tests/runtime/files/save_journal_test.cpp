@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -189,6 +190,36 @@ TEST_F(Journal, AJournalNamingFilesOutsideItsDirectoryIsNotFollowed) {
   rt::recoverSave(rt, other / ".qc-undo");
   EXPECT_EQ(snapshot(tmp.path()), unfinished);
   EXPECT_TRUE(snapshot(other.path()).empty());
+}
+
+TEST_F(Journal, ItsDirectoryIsADosNameItsOwnNameIsTakenAsGiven) {
+  // A save stopped after its first notes; the journal named through the
+  // directory above the data written in capitals, with backslashes.
+  int status = qc::testing::runInChild([&] {
+    rt::Runtime rt;
+    rt.faults.after = [](long step) {
+      if (step == 3) qc::testing::stopHere();
+    };
+    savedCommand(rt, tmp);
+  });
+  ASSERT_EQ(status, qc::testing::stoppedStatus);
+  std::string parent = tmp.path().parent_path().string();
+  for (char& c : parent) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string journal = parent + "\\" + tmp.path().filename().string() + "\\.qc-undo";
+  // Under another case it is not the journal: nothing is rolled back.
+  fs::rename(tmp / ".qc-undo", tmp / ".QC-UNDO");
+  const DirSnapshot unfinished = snapshot(tmp.path());
+  {
+    rt::Runtime rt;
+    EXPECT_FALSE(rt::recoverSave(rt, journal));
+  }
+  EXPECT_EQ(snapshot(tmp.path()), unfinished);
+  fs::rename(tmp / ".QC-UNDO", tmp / ".qc-undo");
+  {
+    rt::Runtime rt;
+    EXPECT_TRUE(rt::recoverSave(rt, journal));
+  }
+  EXPECT_EQ(snapshot(tmp.path()), before) << qc::testing::difference(before, snapshot(tmp.path()));
 }
 
 }  // namespace
