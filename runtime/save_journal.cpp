@@ -34,6 +34,8 @@ constexpr std::string_view magic = "QC-UNDO1";
 // A file up to this length has all of its content noted at its first
 // overwrite, so later overwrites of the same save need no note.
 constexpr long long wholeFileLimit = 65536;
+// Of a bigger file, the blocks of this size that a save writes into.
+constexpr long long blockSize = 65536;
 constexpr std::string_view keptSuffix = ".del-";
 
 using Note = SaveJournal::Note;
@@ -360,26 +362,40 @@ int noteBeforeWrite(Runtime& rt, const OpenFile& file, long long offset, std::si
     n.existed = true;
     n.length = static_cast<long long>(sb.st_size);
     if (int e = appendNote(rt, n)) return e;
-    j.files.push_back({path, sb.st_dev, sb.st_ino, true, static_cast<long long>(sb.st_size), false});
+    j.files.push_back({path, sb.st_dev, sb.st_ino, true, static_cast<long long>(sb.st_size), false, {}});
     f = &j.files.back();
   }
   // Bytes beyond the original end go with the length; a file the save
   // created goes altogether.
   if (!f->existed || f->wholeKept || offset >= f->length) return 0;
-  Note n;
-  n.kind = 'P';
-  n.path = f->path;
-  std::size_t size = 0;
   if (f->length <= wholeFileLimit) {
+    Note n;
+    n.kind = 'P';
+    n.path = f->path;
     n.offset = 0;
-    size = static_cast<std::size_t>(f->length);
-  } else {
-    n.offset = offset;
-    size = static_cast<std::size_t>(std::min<long long>(offset + static_cast<long long>(length), f->length) - offset);
+    if (int e = readRange(file.fd, 0, static_cast<std::size_t>(f->length), n.bytes)) return errorNumberForErrno(e);
+    if (int e = appendNote(rt, std::move(n))) return e;
+    f->wholeKept = true;
+    return 0;
   }
-  if (int e = readRange(file.fd, n.offset, size, n.bytes)) return errorNumberForErrno(e);
-  if (int e = appendNote(rt, std::move(n))) return e;
-  if (f->length <= wholeFileLimit) f->wholeKept = true;
+  // A bigger file: the blocks around the bytes written, each at its first
+  // write, so that a page of records costs one note, not one per record.
+  const long long end = std::min<long long>(offset + static_cast<long long>(length), f->length);
+  const long long lastBlock = (end - 1) / blockSize;
+  for (long long b = offset / blockSize; b <= lastBlock; ++b) {
+    if (f->keptBlocks.count(b)) continue;
+    long long runEnd = b;  // the run of blocks not noted yet
+    while (runEnd < lastBlock && !f->keptBlocks.count(runEnd + 1)) ++runEnd;
+    Note n;
+    n.kind = 'P';
+    n.path = f->path;
+    n.offset = b * blockSize;
+    const long long size = std::min((runEnd + 1) * blockSize, f->length) - n.offset;
+    if (int e = readRange(file.fd, n.offset, static_cast<std::size_t>(size), n.bytes)) return errorNumberForErrno(e);
+    if (int e = appendNote(rt, std::move(n))) return e;
+    for (long long k = b; k <= runEnd; ++k) f->keptBlocks.insert(k);
+    b = runEnd;
+  }
   return 0;
 }
 
@@ -391,7 +407,7 @@ int noteBeforeCreate(Runtime& rt, const std::string& hostPath) {
   n.path = absolutePath(hostPath);
   n.existed = false;
   if (int e = appendNote(rt, n)) return e;
-  j.files.push_back({n.path, 0, 0, false, 0, false});
+  j.files.push_back({n.path, 0, 0, false, 0, false, {}});
   return 0;
 }
 

@@ -21,6 +21,7 @@
 
 #include <sys/types.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,7 @@ struct SaveJournal {
     bool existed = false;
     long long length = 0;
     bool wholeKept = false;  // the whole original content is noted
+    std::set<long long> keptBlocks;  // of a bigger file, the blocks noted
   };
   std::vector<File> files;
   int nextKept = 0;
