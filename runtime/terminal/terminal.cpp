@@ -140,6 +140,12 @@ void writeAll(const char* bytes, std::size_t length) {
   while (done < length) {
     ssize_t n = ::write(STDOUT_FILENO, bytes + done, length - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // A terminal left in non-blocking mode: wait until it takes more.
+      struct pollfd p {STDOUT_FILENO, POLLOUT, 0};
+      if (::poll(&p, 1, 5000) > 0) continue;
+      return;
+    }
     if (n <= 0) return;  // the terminal is gone: the key wait will tell
     done += static_cast<std::size_t>(n);
   }
