@@ -124,12 +124,8 @@ int sendToPrintClient(const std::string& printer, const std::string& document, s
   // program.
   int writeError = sendBefore(fds[1], document, deadline);
   ::close(fds[1]);
-  if (writeError == ETIMEDOUT) {
-    ::kill(pid, SIGKILL);
-    finishBefore(pid, deadline);
-    return ETIMEDOUT;
-  }
-  if (int e = finishBefore(pid, deadline)) return e;
+  // Past the deadline the client is stopped and reaped at once.
+  if (int e = finishBefore(pid, deadline)) return writeError == ETIMEDOUT ? ETIMEDOUT : e;
   // The client said it was done, yet did not read everything: not printed.
   return writeError;
 }

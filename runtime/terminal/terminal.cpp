@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include "runtime/files.h"
-#include "runtime/terminal/colours.h"
 #include "runtime/terminal/key_decoder.h"
 #include "runtime/terminal/screen_layout.h"
 #include "runtime/terminal/screen_writer.h"
@@ -324,9 +322,7 @@ void onTerminalResized(Runtime& rt) {
     for (ssize_t i = 0; i < n; ++i) continued = continued || buf[i] == continuedMark;
   if (!s.raw) return;
   measure(s);
-  s.shows.known = false;  // after a resize or a stop, what the terminal shows is not known
-  s.shows.penKnown = false;
-  s.shows.cursorShape = -1;
+  s.shows = TerminalShows{};  // after a resize or a stop, what the terminal shows is not known
   if (continued) s.entered = false;
   present(rt);
 }
