@@ -25,9 +25,6 @@ OpenFile::~OpenFile() {
 
 namespace {
 
-// Record numbers as the record services of the programs count them.
-constexpr long maxRecordNumber = 16777215;
-constexpr int maxRecordLength = 32767;
 constexpr int maxHandle = 255;
 constexpr char endOfFileCharacter = 26;
 

@@ -8,6 +8,12 @@
 
 namespace rt {
 
+// Record numbers and lengths as the record services of the programs count them.
+inline constexpr long maxRecordNumber = 16777215;
+inline constexpr int maxRecordLength = 32767;
+// No record file can be longer.
+inline constexpr long long largestRecordFile = static_cast<long long>(maxRecordNumber) * maxRecordLength;
+
 struct OpenFile {
   enum class Mode { Record, Input, Output };
   Mode mode = Mode::Record;

@@ -1,13 +1,25 @@
-// The undo journal of a save. Its file starts with "QC-UNDO1"; each note
+// The undo journal of a save. Its file starts with "QC-UNDO2"; each note
 // follows as its length (4 bytes), an FNV-1a checksum of it (4 bytes) and
 // the note itself:
 //
-//   kind (1) existed (1) length (8) offset (8) path length (4) path
+//   kind (1) existed (1) length (8) offset (8) name length (4) name
 //   kept-as length (4) kept-as, then the overwritten bytes to the end
 //
-// (numbers little-endian). A note is written and synced before the change it
-// undoes; a note cut short by a crash fails its length or checksum, and so
-// do all after it: their changes never happened.
+// (numbers little-endian). Names are those of files in the journal's own
+// directory. A note is written and synced before the change it undoes; a
+// note cut short by a crash fails its length or checksum, and so do all
+// after it: their changes never happened. A journal of the first layout
+// ("QC-UNDO1") names the same files by the absolute paths the program used
+// then; only their last parts are taken, in the journal's directory.
+//
+// The journal read back at a start may have been put there by anyone who
+// can write the data directory. Before anything is undone every note is
+// checked: names of plain files of that directory, lengths and offsets a
+// record file can have, bytes within the length the file had, and every
+// file it names either missing or a regular file (never followed through a
+// symbolic link). Files are then opened through the directory's descriptor
+// without following links and checked to be regular on the descriptor. A
+// journal that fails is left as it is, and so is every file it put aside.
 #include "runtime/save_journal.h"
 
 #include <dirent.h>
@@ -19,6 +31,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "runtime/errors.h"
@@ -30,12 +44,15 @@ namespace rt {
 
 namespace {
 
-constexpr std::string_view magic = "QC-UNDO1";
+constexpr std::string_view magic = "QC-UNDO2";
+constexpr std::string_view firstMagic = "QC-UNDO1";
 // A file up to this length has all of its content noted at its first
 // overwrite, so later overwrites of the same save need no note.
 constexpr long long wholeFileLimit = 65536;
 // Of a bigger file, the blocks of this size that a save writes into.
 constexpr long long blockSize = 65536;
+// A save notes a few blocks of a few files; no journal of one comes near this.
+constexpr long long largestJournal = 64LL << 20;
 constexpr std::string_view keptSuffix = ".del-";
 
 using Note = SaveJournal::Note;
@@ -100,10 +117,31 @@ std::string encode(const Note& n) {
   return framed + p;
 }
 
-// The notes of a journal file's bytes, up to the first one cut short.
-std::vector<Note> decode(std::string_view file) {
+std::string lastPart(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The notes of a journal file's bytes, up to the first one cut short. A
+// whole note that is no note of a save makes the journal damaged.
+struct Decoded {
+  bool damaged = false;
   std::vector<Note> notes;
-  if (file.substr(0, magic.size()) != magic) return notes;
+};
+
+Decoded decode(std::string_view file) {
+  Decoded d;
+  const bool first = file.substr(0, firstMagic.size()) == firstMagic;
+  if (!first && file.substr(0, magic.size()) != magic) {
+    // The journal is created with its heading synced before any note: a
+    // crash in between leaves it empty, cut short or (on some file systems)
+    // zeros, and nothing was changed.
+    const bool unwritten = file.size() <= magic.size() &&
+                           (magic.substr(0, file.size()) == file ||
+                            std::all_of(file.begin(), file.end(), [](char c) { return c == 0; }));
+    d.damaged = !unwritten;
+    return d;
+  }
   std::size_t pos = magic.size();
   for (;;) {
     std::uint32_t size = 0, sum = 0;
@@ -112,18 +150,27 @@ std::vector<Note> decode(std::string_view file) {
     if (checksum(p) != sum) break;
     pos += size;
     Note n;
-    std::size_t q = 0;
-    if (p.size() < 2) break;
+    std::size_t q = 2;
+    if (p.size() < q || !getI64(p, q, n.length) || !getI64(p, q, n.offset) || !getText(p, q, n.path) ||
+        !getText(p, q, n.keptAs) || (p[0] != 'F' && p[0] != 'P' && p[0] != 'R')) {
+      d.damaged = true;
+      return d;
+    }
     n.kind = p[0];
     n.existed = p[1] != 0;
-    q = 2;
-    if (!getI64(p, q, n.length) || !getI64(p, q, n.offset) || !getText(p, q, n.path) || !getText(p, q, n.keptAs))
-      break;
-    if (n.kind != 'F' && n.kind != 'P' && n.kind != 'R') break;
     n.bytes.assign(p.substr(q));
-    notes.push_back(std::move(n));
+    if (first) {
+      // Absolute paths then: the files of the journal's directory by name.
+      if (n.path.empty() || n.path.front() != '/') {
+        d.damaged = true;
+        return d;
+      }
+      n.path = lastPart(n.path);
+      if (!n.keptAs.empty()) n.keptAs = lastPart(n.keptAs);
+    }
+    d.notes.push_back(std::move(n));
   }
-  return notes;
+  return d;
 }
 
 int syncDescriptor(int fd) {
@@ -135,11 +182,37 @@ int syncDescriptor(int fd) {
   return 0;
 }
 
-// Syncs the file or directory at `path`; a missing one needs nothing.
-int syncPath(const std::string& path, bool directory) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
-  if (fd < 0) return errno == ENOENT ? 0 : errno;
-  int e = directory ? (::fsync(fd) == 0 || errno == EINVAL ? 0 : errno) : syncDescriptor(fd);
+int syncDirectory(int dirFd) {
+  if (::fsync(dirFd) == 0 || errno == EINVAL || errno == EROFS) return 0;
+  return errno;
+}
+
+// Opens a file of the directory without following a symbolic link, and
+// only if it is a regular file. Returns the descriptor or -errno (-ENOENT
+// when missing, -EPERM for something that is not a regular file).
+int openRegularAt(int dirFd, const std::string& name, int flags) {
+  int fd = -1;
+  do {
+    fd = ::openat(dirFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == ELOOP ? -EPERM : -errno;
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    ::close(fd);
+    return -EPERM;
+  }
+  // Back to blocking for the reads and writes.
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+// Syncs a file of the directory; a missing one needs nothing.
+int syncAt(int dirFd, const std::string& name) {
+  int fd = openRegularAt(dirFd, name, O_RDONLY);
+  if (fd == -ENOENT) return 0;
+  if (fd < 0) return -fd;
+  int e = syncDescriptor(fd);
   ::close(fd);
   return e;
 }
@@ -150,12 +223,6 @@ std::string parentOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string absolutePath(const std::string& path) {
-  std::error_code ec;
-  auto a = std::filesystem::absolute(path, ec);
-  return ec ? path : a.lexically_normal().string();
-}
-
 // The host path of the journal: its directory is found as every DOS-style
 // name is, the journal itself is taken under the name given. Only a save
 // makes it, always under that name, and looking for it without regard to
@@ -163,14 +230,17 @@ std::string absolutePath(const std::string& path) {
 // is there.
 std::string journalPath(std::string_view journalName) {
   const auto slash = journalName.find_last_of("\\/");
-  if (slash == std::string_view::npos || slash + 1 == journalName.size()) return absolutePath(hostPath(journalName));
+  if (slash == std::string_view::npos || slash + 1 == journalName.size()) return hostPath(journalName);
   const std::string dir = hostPath(journalName.substr(0, slash + 1));
-  return absolutePath(dir + (dir.back() == '/' ? "" : "/") + std::string(journalName.substr(slash + 1)));
+  return dir + (dir.back() == '/' ? "" : "/") + std::string(journalName.substr(slash + 1));
 }
 
-bool exists(const std::string& path) {
-  struct stat sb {};
-  return ::lstat(path.c_str(), &sb) == 0;
+int openDirectory(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -errno : fd;
 }
 
 int readRange(int fd, long long offset, std::size_t size, std::string& out) {
@@ -189,25 +259,345 @@ int readRange(int fd, long long offset, std::size_t size, std::string& out) {
   return 0;
 }
 
-// Appends a note to the journal and syncs it, creating the journal at the
-// save's first change. Returns 0 or the handler's error number.
-int appendNote(Runtime& rt, Note note) {
+bool isKeptName(std::string_view name, std::string_view journal) {
+  const std::string prefix = std::string(journal) + std::string(keptSuffix);
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return false;
+  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name of a data file of the directory: no path, nothing of the journal's.
+bool isDataName(std::string_view name, std::string_view journal) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos && name.substr(0, journal.size()) != journal;
+}
+
+// Why the notes read back cannot all be followed, or "" when they can:
+// each must be a change a save of the directory's record files makes.
+std::string checkNotes(const std::vector<Note>& notes, const std::string& journal) {
+  std::map<std::string, const Note*> firstChange;
+  for (const Note& n : notes) {
+    if (!isDataName(n.path, journal)) return "Bad File Names";
+    if (n.kind == 'R') {
+      if (!isKeptName(n.keptAs, journal)) return "Bad File Names";
+    } else if (!n.keptAs.empty()) {
+      return "Is Damaged";
+    }
+    if (n.kind == 'F') {
+      if (n.length < 0 || n.length > largestRecordFile || (!n.existed && n.length != 0)) return "Is Damaged";
+      firstChange.emplace(n.path, &n);
+    }
+    if (n.kind == 'P') {
+      auto f = firstChange.find(n.path);
+      const long long size = static_cast<long long>(n.bytes.size());
+      if (f == firstChange.end() || !f->second->existed || n.offset < 0 || n.offset > f->second->length ||
+          size > f->second->length - n.offset)
+        return "Is Damaged";
+    }
+  }
+  return {};
+}
+
+// What undoing the notes finds, checked before anything is changed: the
+// files named are missing or regular files, and no file is made longer by
+// cutting it back (a save only ever makes files longer).
+std::string checkFiles(int dirFd, const std::vector<Note>& notes) {
+  std::map<std::string, std::optional<long long>> size;  // as the undo leaves them
+  auto look = [&](const std::string& name, std::optional<long long>& out) -> bool {
+    auto it = size.find(name);
+    if (it != size.end()) {
+      out = it->second;
+      return true;
+    }
+    struct stat sb {};
+    if (::fstatat(dirFd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return false;
+      out.reset();
+    } else if (!S_ISREG(sb.st_mode)) {
+      return false;
+    } else {
+      out = static_cast<long long>(sb.st_size);
+    }
+    size[name] = out;
+    return true;
+  };
+  for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+    const Note& n = *it;
+    std::optional<long long> now;
+    if (!look(n.path, now)) return "Names a Non-File";
+    if (n.kind == 'P') {
+      if (now) size[n.path] = std::max(*now, n.offset + static_cast<long long>(n.bytes.size()));
+    } else if (n.kind == 'R') {
+      std::optional<long long> kept;
+      if (!look(n.keptAs, kept)) return "Names a Non-File";
+      if (kept) {
+        size[n.path] = kept;
+        size[n.keptAs].reset();
+      }
+    } else if (n.existed) {
+      if (now && *now < n.length) return "Cannot Be Undone";
+      if (now) size[n.path] = n.length;
+    } else {
+      size[n.path].reset();
+    }
+  }
+  return {};
+}
+
+// Undoes the notes, the last first, in the directory. Returns 0 or the
+// errno value of the step that failed (the undo can be carried out again
+// from the start); EPERM when a file turned out not to be a regular one.
+int undo(int dirFd, const std::vector<Note>& notes) {
+  std::set<std::string> toSync;
+  for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+    const Note& n = *it;
+    if (n.kind == 'P') {
+      int fd = openRegularAt(dirFd, n.path, O_WRONLY);
+      if (fd == -ENOENT) continue;  // gone: nothing to put back into
+      if (fd < 0) return -fd;
+      int e = writeAllAt(fd, n.bytes.data(), n.bytes.size(), static_cast<off_t>(n.offset));
+      ::close(fd);
+      if (e != 0) return e;
+      toSync.insert(n.path);
+    } else if (n.kind == 'R') {
+      struct stat sb {};
+      if (::fstatat(dirFd, n.keptAs.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) continue;  // the file was never put aside
+        return errno;
+      }
+      if (!S_ISREG(sb.st_mode)) return EPERM;
+      if (::renameat(dirFd, n.keptAs.c_str(), dirFd, n.path.c_str()) != 0) return errno;
+    } else if (n.existed) {
+      int fd = openRegularAt(dirFd, n.path, O_WRONLY);
+      if (fd == -ENOENT) continue;
+      if (fd < 0) return -fd;
+      struct stat sb {};
+      int e = ::fstat(fd, &sb) == 0 ? 0 : errno;
+      // Cut back, never lengthened.
+      while (e == 0 && sb.st_size > n.length && ::ftruncate(fd, static_cast<off_t>(n.length)) != 0) {
+        if (errno != EINTR) e = errno;
+      }
+      ::close(fd);
+      if (e != 0) return e;
+      toSync.insert(n.path);
+    } else {
+      if (::unlinkat(dirFd, n.path.c_str(), 0) != 0 && errno != ENOENT) return errno;
+    }
+  }
+  for (const std::string& f : toSync)
+    if (int e = syncAt(dirFd, f)) return e;
+  return syncDirectory(dirFd);
+}
+
+// Removes the journal file; returns 0 or the errno value.
+int removeJournal(int dirFd, const std::string& name) {
+  if (::unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
+  return syncDirectory(dirFd);
+}
+
+// Files a finished save put aside and did not get to remove: only names of
+// that exact form.
+void removeLeftovers(int dirFd, const std::string& journal) {
+  int copy = ::dup(dirFd);
+  if (copy < 0) return;
+  DIR* d = ::fdopendir(copy);
+  if (!d) {
+    ::close(copy);
+    return;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    if (isKeptName(e->d_name, journal)) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& name : names) ::unlinkat(dirFd, name.c_str(), 0);
+}
+
+void reset(SaveJournal& j) {
+  if (j.fd >= 0) ::close(j.fd);
+  if (j.dirFd >= 0) ::close(j.dirFd);
+  j.fd = -1;
+  j.dirFd = -1;
+  j.end = 0;
+  j.changed = false;
+  j.direct = false;
+  j.directSynced = false;
+  j.notes.clear();
+  j.files.clear();
+  j.nextKept = 0;
+}
+
+SaveJournal::File* findFile(SaveJournal& j, const struct stat& sb, const std::string& name) {
+  for (auto& f : j.files)
+    if (f.inode != 0 && f.device == sb.st_dev && f.inode == sb.st_ino) return &f;
+  for (auto& f : j.files)
+    if (f.inode == 0 && f.path == name) {
+      f.device = sb.st_dev;
+      f.inode = sb.st_ino;
+      return &f;
+    }
+  return nullptr;
+}
+
+// The journal's directory, opened at the save's first change.
+int openSaveDirectory(SaveJournal& j) {
+  if (j.dirFd >= 0) return 0;
+  const std::string dir = parentOf(j.path);
+  int fd = openDirectory(dir);
+  if (fd < 0) return errorNumberForPath(-fd, j.path);
+  j.dirFd = fd;
+  return 0;
+}
+
+// The name in the journal's directory of a data file the save changes, or
+// "" when the file is somewhere else.
+std::string nameInDirectory(const SaveJournal& j, const std::string& hostPath) {
+  struct stat dir {}, parent {};
+  if (::fstat(j.dirFd, &dir) != 0 || ::stat(parentOf(hostPath).c_str(), &parent) != 0) return {};
+  if (dir.st_dev != parent.st_dev || dir.st_ino != parent.st_ino) return {};
+  std::string name = lastPart(hostPath);
+  return isDataName(name, j.name) ? name : std::string();
+}
+
+// What recovering from the journal found, before the user is told.
+struct Found {
+  Recovery outcome = Recovery::Nothing;
+  std::string refusal;  // why a journal is not followed
+};
+
+// Rolls the journal of the directory back. Returns 0 or the handler's
+// error number of a disk step that failed (to be tried again).
+int recoverAt(const std::string& path, Found& found) {
+  found = {};
+  const std::string name = lastPart(path);
+  int dirFd = openDirectory(parentOf(path));
+  // No directory yet: no journal either; the file services report it.
+  if (dirFd < 0) return 0;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closeDir{dirFd};
+  struct stat sb {};
+  if (::fstatat(dirFd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return errorNumberForPath(errno, path);
+    removeLeftovers(dirFd, name);
+    return 0;
+  }
+  if (!S_ISREG(sb.st_mode)) {
+    found = {Recovery::Refused, "Is Not a File"};
+    return 0;
+  }
+  if (sb.st_size > largestJournal) {
+    found = {Recovery::Refused, "Is Too Large"};
+    return 0;
+  }
+  int fd = openRegularAt(dirFd, name, O_RDONLY);
+  if (fd == -ENOENT) return 0;  // removed meanwhile
+  if (fd == -EPERM) {
+    found = {Recovery::Refused, "Is Not a File"};
+    return 0;
+  }
+  if (fd < 0) return errorNumberForPath(-fd, path);
+  std::string bytes;
+  int e = ::fstat(fd, &sb) != 0 ? errno : 0;
+  if (e == 0 && sb.st_size > largestJournal) {
+    ::close(fd);
+    found = {Recovery::Refused, "Is Too Large"};
+    return 0;
+  }
+  if (e == 0) e = readRange(fd, 0, static_cast<std::size_t>(sb.st_size), bytes);
+  ::close(fd);
+  if (e != 0) return errorNumberForErrno(e);
+  Decoded d = decode(bytes);
+  if (d.damaged) {
+    found = {Recovery::Refused, "Is Damaged"};
+    return 0;
+  }
+  std::string why = checkNotes(d.notes, name);
+  if (why.empty()) why = checkFiles(dirFd, d.notes);
+  if (!why.empty()) {
+    found = {Recovery::Refused, why};
+    return 0;
+  }
+  e = undo(dirFd, d.notes);
+  if (e == EPERM) {
+    found = {Recovery::Refused, "Cannot Be Undone"};
+    return 0;
+  }
+  if (e == 0) e = removeJournal(dirFd, name);
+  if (e != 0) return errorNumberForErrno(e);
+  removeLeftovers(dirFd, name);
+  found.outcome = Recovery::RolledBack;
+  return 0;
+}
+
+// Syncs the files of a save without a journal, before its first removal:
+// the entry marking the data deleted is on the disk before any of it goes.
+int syncDirectChanges(Runtime& rt) {
   SaveJournal& j = rt.journal;
-  if (j.fd < 0) {
+  if (j.directSynced) return 0;
+  for (const auto& f : j.files) {
     if (int e = stepBefore(rt)) return errorNumberForErrno(e);
-    int fd = ::open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (int e = syncAt(j.dirFd, f.path)) return errorNumberForErrno(e);
+    stepAfter(rt);
+  }
+  j.directSynced = true;
+  return 0;
+}
+
+// A save that frees space finds the disk too full for its journal before
+// it changed anything: it goes on without one.
+bool goDirect(Runtime& rt, int errorNumber) {
+  SaveJournal& j = rt.journal;
+  if (j.kind != SaveKind::FreesSpace || j.changed || errorNumber != err::diskFull) return false;
+  if (j.fd >= 0) {
+    ::close(j.fd);
+    j.fd = -1;
+    if (removeJournal(j.dirFd, j.name) != 0) return false;
+  }
+  j.notes.clear();
+  j.end = 0;
+  j.direct = true;
+  return true;
+}
+
+// Creates the journal file at the save's first change. Something already
+// at its name is a journal to recover first (this program's own, left when
+// a rollback failed) or is refused.
+int createJournal(Runtime& rt) {
+  SaveJournal& j = rt.journal;
+  for (int tries = 0;; ++tries) {
+    if (int e = stepBefore(rt)) return errorNumberForErrno(e);
+    int fd = -1;
+    do {
+      fd = ::openat(j.dirFd, j.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EEXIST && tries < 2) {
+      if (recoverSave(rt, j.journalName) == Recovery::Refused) return err::pathFileAccess;
+      continue;
+    }
     if (fd < 0) return errorNumberForPath(errno, j.path);
     int e = writeAllAt(fd, magic.data(), magic.size(), 0);
     if (e == 0) e = syncDescriptor(fd);
-    if (e == 0) e = syncPath(parentOf(j.path), true);
+    if (e == 0) e = syncDirectory(j.dirFd);
     if (e != 0) {
       ::close(fd);
-      ::unlink(j.path.c_str());
+      ::unlinkat(j.dirFd, j.name.c_str(), 0);
       return errorNumberForErrno(e);
     }
     j.fd = fd;
     j.end = static_cast<long long>(magic.size());
     stepAfter(rt);
+    return 0;
+  }
+}
+
+// Appends a note to the journal and syncs it, creating the journal at the
+// save's first change. Returns 0 or the handler's error number.
+int appendNote(Runtime& rt, Note note) {
+  SaveJournal& j = rt.journal;
+  if (j.fd < 0) {
+    if (int e = createJournal(rt)) return e;
   }
   if (int e = stepBefore(rt)) return errorNumberForErrno(e);
   std::string bytes = encode(note);
@@ -224,119 +614,27 @@ int appendNote(Runtime& rt, Note note) {
   return 0;
 }
 
-// Undoes the notes, the last first. Returns 0 or the errno value of the
-// step that failed (the undo can be carried out again from the start).
-int undo(const std::vector<Note>& notes) {
-  std::set<std::string> toSync, dirsToSync;
-  for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
-    const Note& n = *it;
-    dirsToSync.insert(parentOf(n.path));
-    if (n.kind == 'P') {
-      int fd = ::open(n.path.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) {
-        if (errno == ENOENT) continue;  // gone: nothing to put back into
-        return errno;
-      }
-      int e = writeAllAt(fd, n.bytes.data(), n.bytes.size(), static_cast<off_t>(n.offset));
-      ::close(fd);
-      if (e != 0) return e;
-      toSync.insert(n.path);
-    } else if (n.kind == 'R') {
-      if (!exists(n.keptAs)) continue;  // the file was never put aside
-      if (::rename(n.keptAs.c_str(), n.path.c_str()) != 0) return errno;
-      dirsToSync.insert(parentOf(n.keptAs));
-    } else if (n.existed) {
-      int fd = ::open(n.path.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) {
-        if (errno == ENOENT) continue;
-        return errno;
-      }
-      int e = 0;
-      while (::ftruncate(fd, static_cast<off_t>(n.length)) != 0) {
-        if (errno == EINTR) continue;
-        e = errno;
-        break;
-      }
-      ::close(fd);
-      if (e != 0) return e;
-      toSync.insert(n.path);
-    } else {
-      if (::unlink(n.path.c_str()) != 0 && errno != ENOENT) return errno;
-    }
-  }
-  for (const std::string& f : toSync)
-    if (int e = syncPath(f, false)) return e;
-  for (const std::string& d : dirsToSync)
-    if (int e = syncPath(d, true)) return e;
+// A note of the first record write of a save that frees space: when the
+// disk has no room for it the save goes on without a journal.
+int appendWriteNote(Runtime& rt, Note note) {
+  int e = appendNote(rt, std::move(note));
+  return e != 0 && goDirect(rt, e) ? 0 : e;
+}
+
+// The notes of a change, appended in turn; once all are on the disk the
+// change may go ahead.
+template <class Notes>
+int noteChange(Runtime& rt, Notes&& notes) {
+  if (int e = notes()) return e;
+  rt.journal.changed = true;
   return 0;
-}
-
-// The notes of a journal read back from the disk that concern files of the
-// journal's own directory. The file could have been put there by anyone who
-// may write to the data directory: a note naming any other file is not
-// followed, so that a journal cannot make the program cut or remove files
-// elsewhere.
-std::vector<Note> confined(std::vector<Note> notes, const std::string& journalPath) {
-  const std::string dir = parentOf(journalPath);
-  const std::string keptPrefix = journalPath + std::string(keptSuffix);
-  auto inside = [&](const std::string& p) {
-    return parentOf(p) == dir && p.find("/..") == std::string::npos && p != journalPath;
-  };
-  std::vector<Note> kept;
-  for (Note& n : notes) {
-    if (!inside(n.path) || n.offset < 0 || n.length < 0) continue;
-    if (n.kind == 'R' && (!inside(n.keptAs) || n.keptAs.compare(0, keptPrefix.size(), keptPrefix) != 0)) continue;
-    kept.push_back(std::move(n));
-  }
-  return kept;
-}
-
-// Removes the journal file; returns 0 or the errno value.
-int removeJournal(const std::string& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
-  return syncPath(parentOf(path), true);
-}
-
-// Files a finished save put aside and did not get to remove.
-void removeLeftovers(const std::string& journalPath) {
-  const std::string dir = parentOf(journalPath);
-  const std::string prefix = journalPath.substr(journalPath.find_last_of('/') + 1) + std::string(keptSuffix);
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name.substr(0, prefix.size()) == prefix) names.emplace_back(name);
-  }
-  ::closedir(d);
-  for (const std::string& name : names) ::unlink((dir + "/" + name).c_str());
-}
-
-void reset(SaveJournal& j) {
-  if (j.fd >= 0) ::close(j.fd);
-  j.fd = -1;
-  j.end = 0;
-  j.notes.clear();
-  j.files.clear();
-  j.nextKept = 0;
-}
-
-SaveJournal::File* findFile(SaveJournal& j, const struct stat& sb, const std::string& path) {
-  for (auto& f : j.files)
-    if (f.inode != 0 && f.device == sb.st_dev && f.inode == sb.st_ino) return &f;
-  for (auto& f : j.files)
-    if (f.inode == 0 && f.path == path) {
-      f.device = sb.st_dev;
-      f.inode = sb.st_ino;
-      return &f;
-    }
-  return nullptr;
 }
 
 }  // namespace
 
 SaveJournal::~SaveJournal() {
   if (fd >= 0) ::close(fd);
+  if (dirFd >= 0) ::close(dirFd);
 }
 
 int stepBefore(Runtime& rt) {
@@ -351,64 +649,76 @@ void stepAfter(Runtime& rt) {
 int noteBeforeWrite(Runtime& rt, const OpenFile& file, long long offset, std::size_t length) {
   SaveJournal& j = rt.journal;
   if (j.depth == 0 || !file.regular) return 0;
+  if (int e = openSaveDirectory(j)) return e;
   struct stat sb {};
   if (::fstat(file.fd, &sb) != 0) return errorNumberForErrno(errno);
-  const std::string path = absolutePath(file.hostPath);
-  SaveJournal::File* f = findFile(j, sb, path);
-  if (!f) {
-    Note n;
-    n.kind = 'F';
-    n.path = path;
-    n.existed = true;
-    n.length = static_cast<long long>(sb.st_size);
-    if (int e = appendNote(rt, n)) return e;
-    j.files.push_back({path, sb.st_dev, sb.st_ino, true, static_cast<long long>(sb.st_size), false, {}});
-    f = &j.files.back();
-  }
-  // Bytes beyond the original end go with the length; a file the save
-  // created goes altogether.
-  if (!f->existed || f->wholeKept || offset >= f->length) return 0;
-  if (f->length <= wholeFileLimit) {
-    Note n;
-    n.kind = 'P';
-    n.path = f->path;
-    n.offset = 0;
-    if (int e = readRange(file.fd, 0, static_cast<std::size_t>(f->length), n.bytes)) return errorNumberForErrno(e);
-    if (int e = appendNote(rt, std::move(n))) return e;
-    f->wholeKept = true;
+  const std::string name = nameInDirectory(j, file.hostPath);
+  if (name.empty()) return err::pathFileAccess;
+  return noteChange(rt, [&]() -> int {
+    SaveJournal::File* f = findFile(j, sb, name);
+    if (!f) {
+      Note n;
+      n.kind = 'F';
+      n.path = name;
+      n.existed = true;
+      n.length = static_cast<long long>(sb.st_size);
+      if (int e = appendWriteNote(rt, n)) return e;
+      j.files.push_back({name, sb.st_dev, sb.st_ino, true, static_cast<long long>(sb.st_size), false, {}});
+      f = &j.files.back();
+    }
+    // Without a journal nothing more is noted; bytes beyond the original end
+    // go with the length; a file the save created goes altogether.
+    if (j.direct || !f->existed || f->wholeKept || offset >= f->length) return 0;
+    if (f->length <= wholeFileLimit) {
+      Note n;
+      n.kind = 'P';
+      n.path = f->path;
+      n.offset = 0;
+      if (int e = readRange(file.fd, 0, static_cast<std::size_t>(f->length), n.bytes)) return errorNumberForErrno(e);
+      if (int e = appendWriteNote(rt, std::move(n))) return e;
+      if (!j.direct) f->wholeKept = true;
+      return 0;
+    }
+    // A bigger file: the blocks around the bytes written, each at its first
+    // write, so that a page of records costs one note, not one per record.
+    const long long end = std::min<long long>(offset + static_cast<long long>(length), f->length);
+    const long long lastBlock = (end - 1) / blockSize;
+    for (long long b = offset / blockSize; b <= lastBlock && !j.direct; ++b) {
+      if (f->keptBlocks.count(b)) continue;
+      long long runEnd = b;  // the run of blocks not noted yet
+      while (runEnd < lastBlock && !f->keptBlocks.count(runEnd + 1)) ++runEnd;
+      Note n;
+      n.kind = 'P';
+      n.path = f->path;
+      n.offset = b * blockSize;
+      const long long size = std::min((runEnd + 1) * blockSize, f->length) - n.offset;
+      if (int e = readRange(file.fd, n.offset, static_cast<std::size_t>(size), n.bytes))
+        return errorNumberForErrno(e);
+      if (int e = appendWriteNote(rt, std::move(n))) return e;
+      if (j.direct) break;
+      for (long long k = b; k <= runEnd; ++k) f->keptBlocks.insert(k);
+      b = runEnd;
+    }
     return 0;
-  }
-  // A bigger file: the blocks around the bytes written, each at its first
-  // write, so that a page of records costs one note, not one per record.
-  const long long end = std::min<long long>(offset + static_cast<long long>(length), f->length);
-  const long long lastBlock = (end - 1) / blockSize;
-  for (long long b = offset / blockSize; b <= lastBlock; ++b) {
-    if (f->keptBlocks.count(b)) continue;
-    long long runEnd = b;  // the run of blocks not noted yet
-    while (runEnd < lastBlock && !f->keptBlocks.count(runEnd + 1)) ++runEnd;
-    Note n;
-    n.kind = 'P';
-    n.path = f->path;
-    n.offset = b * blockSize;
-    const long long size = std::min((runEnd + 1) * blockSize, f->length) - n.offset;
-    if (int e = readRange(file.fd, n.offset, static_cast<std::size_t>(size), n.bytes)) return errorNumberForErrno(e);
-    if (int e = appendNote(rt, std::move(n))) return e;
-    for (long long k = b; k <= runEnd; ++k) f->keptBlocks.insert(k);
-    b = runEnd;
-  }
-  return 0;
+  });
 }
 
 int noteBeforeCreate(Runtime& rt, const std::string& hostPath) {
   SaveJournal& j = rt.journal;
   if (j.depth == 0) return 0;
-  Note n;
-  n.kind = 'F';
-  n.path = absolutePath(hostPath);
-  n.existed = false;
-  if (int e = appendNote(rt, n)) return e;
-  j.files.push_back({n.path, 0, 0, false, 0, false, {}});
-  return 0;
+  if (int e = openSaveDirectory(j)) return e;
+  const std::string name = nameInDirectory(j, hostPath);
+  if (name.empty()) return err::pathFileAccess;
+  return noteChange(rt, [&]() -> int {
+    if (j.direct) return err::diskFull;  // a delete creates nothing
+    Note n;
+    n.kind = 'F';
+    n.path = name;
+    n.existed = false;
+    if (int e = appendNote(rt, n)) return e;
+    j.files.push_back({name, 0, 0, false, 0, false, {}});
+    return 0;
+  });
 }
 
 int removeFileForSave(Runtime& rt, const std::string& hostPath) {
@@ -419,54 +729,64 @@ int removeFileForSave(Runtime& rt, const std::string& hostPath) {
     stepAfter(rt);
     return 0;
   }
-  if (!exists(hostPath)) return errorNumberForPath(ENOENT, hostPath);
+  if (int e = openSaveDirectory(j)) return e;
+  const std::string name = nameInDirectory(j, hostPath);
+  if (name.empty()) return err::pathFileAccess;
+  struct stat sb {};
+  if (::fstatat(j.dirFd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) return errorNumberForPath(errno, hostPath);
+  if (j.direct) {
+    // The marking entry first, then the file.
+    if (int e = syncDirectChanges(rt)) return e;
+    if (int e = stepBefore(rt)) return errorNumberForErrno(e);
+    if (::unlinkat(j.dirFd, name.c_str(), 0) != 0) return errorNumberForPath(errno, hostPath);
+    stepAfter(rt);
+    return 0;
+  }
   Note n;
   n.kind = 'R';
-  n.path = absolutePath(hostPath);
+  n.path = name;
+  struct stat taken {};
   do {
-    n.keptAs = j.path + std::string(keptSuffix) + std::to_string(++j.nextKept);
-  } while (exists(n.keptAs));
-  const std::string from = n.path, to = n.keptAs;
-  if (int e = appendNote(rt, std::move(n))) return e;
+    n.keptAs = j.name + std::string(keptSuffix) + std::to_string(++j.nextKept);
+  } while (::fstatat(j.dirFd, n.keptAs.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0);
+  const std::string to = n.keptAs;
+  if (int e = noteChange(rt, [&] { return appendNote(rt, std::move(n)); })) return e;
   if (int e = stepBefore(rt)) return errorNumberForErrno(e);
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    int e = errno;
-    // On another file system than the journal's the file cannot wait: it goes now.
-    if (e != EXDEV) return errorNumberForPath(e, from);
-    if (::unlink(from.c_str()) != 0) return errorNumberForPath(errno, from);
-  }
+  if (::renameat(j.dirFd, name.c_str(), j.dirFd, to.c_str()) != 0) return errorNumberForPath(errno, hostPath);
   stepAfter(rt);
   return 0;
 }
 
-void beginSave(Runtime& rt, std::string_view journalName) {
+void beginSave(Runtime& rt, std::string_view journalName, SaveKind kind) {
   SaveJournal& j = rt.journal;
   if (j.depth++ > 0) return;
   reset(j);
+  j.kind = kind;
+  j.journalName = journalName;
   j.path = journalPath(journalName);
+  j.name = lastPart(j.path);
   // A journal still there was left by a save that could not be rolled back.
-  if (exists(j.path)) recoverSave(rt, journalName);
+  struct stat sb {};
+  if (::lstat(j.path.c_str(), &sb) == 0) recoverSave(rt, journalName);
 }
 
 void commitSave(Runtime& rt) {
   SaveJournal& j = rt.journal;
-  if (j.fd < 0) {
+  if (j.fd < 0 && !j.direct) {
     reset(j);
     return;
   }
   bool done = attempt(rt, [&] {
-    std::set<std::string> dirs{parentOf(j.path)};
     for (const auto& f : j.files) {
-      dirs.insert(parentOf(f.path));
       if (int e = stepBefore(rt)) return errorNumberForErrno(e);
-      if (int e = syncPath(f.path, false)) return errorNumberForErrno(e);
+      if (int e = syncAt(j.dirFd, f.path)) return errorNumberForErrno(e);
       stepAfter(rt);
     }
-    for (const std::string& d : dirs)
-      if (int e = syncPath(d, true)) return errorNumberForErrno(e);
+    if (int e = syncDirectory(j.dirFd)) return errorNumberForErrno(e);
+    if (j.direct) return 0;
     // The save is done once its journal is gone.
     if (int e = stepBefore(rt)) return errorNumberForErrno(e);
-    if (int e = removeJournal(j.path)) return errorNumberForErrno(e);
+    if (int e = removeJournal(j.dirFd, j.name)) return errorNumberForErrno(e);
     stepAfter(rt);
     return 0;
   });
@@ -476,41 +796,34 @@ void commitSave(Runtime& rt) {
     return;
   }
   for (const Note& n : j.notes)
-    if (n.kind == 'R') ::unlink(n.keptAs.c_str());
+    if (n.kind == 'R') ::unlinkat(j.dirFd, n.keptAs.c_str(), 0);
   reset(j);
 }
 
 void rollBackSave(Runtime& rt) {
   SaveJournal& j = rt.journal;
-  if (j.fd >= 0 && undo(j.notes) == 0) {
-    if (removeJournal(j.path) == 0) removeLeftovers(j.path);
+  // A save without a journal stands where it stopped: its marking entry
+  // went first, and what it removed after that nothing points to.
+  if (j.fd >= 0 && undo(j.dirFd, j.notes) == 0) {
+    if (removeJournal(j.dirFd, j.name) == 0) removeLeftovers(j.dirFd, j.name);
   }
   reset(j);
 }
 
-bool recoverSave(Runtime& rt, std::string_view journalName) {
+Recovery recoverSave(Runtime& rt, std::string_view journalName) {
   const std::string path = journalPath(journalName);
-  bool rolledBack = false;
-  if (exists(path)) {
-    attempt(rt, [&] {
-      int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return errno == ENOENT ? 0 : errorNumberForPath(errno, path);
-      std::string bytes;
-      struct stat sb {};
-      int e = ::fstat(fd, &sb) == 0 ? readRange(fd, 0, static_cast<std::size_t>(sb.st_size), bytes) : errno;
-      ::close(fd);
-      if (e == 0) e = undo(confined(decode(bytes), path));
-      if (e == 0) e = removeJournal(path);
-      if (e != 0) return errorNumberForErrno(e);
-      rolledBack = true;
-      return 0;
-    });
+  for (;;) {
+    Found found;
+    attempt(rt, [&] { return recoverAt(path, found); });
+    if (found.outcome != Recovery::Refused) return found.outcome;
+    const JournalRefusalHandler handler = rt.journal.refused;
+    if (!handler || handler(rt, {path, found.refusal}) == ErrorAction::Resume) return Recovery::Refused;
   }
-  removeLeftovers(path);
-  return rolledBack;
 }
 
-SaveScope::SaveScope(Runtime& rt, std::string_view journalName) : rt_(rt) { beginSave(rt, journalName); }
+SaveScope::SaveScope(Runtime& rt, std::string_view journalName, SaveKind kind) : rt_(rt) {
+  beginSave(rt, journalName, kind);
+}
 
 SaveScope::~SaveScope() {
   SaveJournal& j = rt_.journal;

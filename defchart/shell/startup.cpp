@@ -5,6 +5,7 @@
 #include "defchart/data/record_files.h"
 #include "defchart/shell/data_path_lock.h"
 #include "defchart/shell/error_handler.h"
+#include "defchart/shell/journal_refusal.h"
 #include "defchart/shell/frame.h"
 #include "defchart/shell/option_menu.h"
 #include "runtime/files.h"
@@ -37,6 +38,9 @@ void startUp(Defchart& st) {
   rt::installErrorHandler(st.rt, [&st](rt::Runtime&, int number, int location) {
     return errorHandler(st, number, location);
   });
+  st.rt.journal.refused = [&st](rt::Runtime&, const rt::JournalRefusal& refusal) {
+    return journalRefused(st, refusal);
+  };
   readConfig(st);
   lockDataPath(st);
   if (st.config.displayType == "C") {

@@ -130,7 +130,7 @@ TEST_F(Journal, ProgramStoppedAfterEveryStepIsRolledBackAtTheNextStart) {
     });
     ASSERT_EQ(status, qc::testing::stoppedStatus) << "step " << n;
     rt::Runtime rt;
-    bool rolledBack = rt::recoverSave(rt, tmp / ".qc-undo");
+    bool rolledBack = rt::recoverSave(rt, tmp / ".qc-undo") == rt::Recovery::RolledBack;
     // The last step removes the journal: from then on the save is done.
     const DirSnapshot& expected = n < steps ? before : after;
     auto now = snapshot(tmp.path());
@@ -174,9 +174,9 @@ TEST_F(Journal, ACutLastNoteIsIgnored) {
   EXPECT_EQ(snapshot(tmp.path()), before);
 }
 
-TEST_F(Journal, AJournalNamingFilesOutsideItsDirectoryIsNotFollowed) {
+TEST_F(Journal, AJournalCopiedToAnotherDirectoryActsOnlyThere) {
   // A journal of an unfinished save in one directory, put into another: at
-  // the start there, the files it names elsewhere stay as they are.
+  // the start there, the files of the first directory stay as they are.
   int status = qc::testing::runInChild([&] {
     rt::Runtime rt;
     rt.faults.after = [&](long step) {
@@ -213,13 +213,13 @@ TEST_F(Journal, ItsDirectoryIsADosNameItsOwnNameIsTakenAsGiven) {
   const DirSnapshot unfinished = snapshot(tmp.path());
   {
     rt::Runtime rt;
-    EXPECT_FALSE(rt::recoverSave(rt, journal));
+    EXPECT_EQ(rt::recoverSave(rt, journal), rt::Recovery::Nothing);
   }
   EXPECT_EQ(snapshot(tmp.path()), unfinished);
   fs::rename(tmp / ".QC-UNDO", tmp / ".qc-undo");
   {
     rt::Runtime rt;
-    EXPECT_TRUE(rt::recoverSave(rt, journal));
+    EXPECT_EQ(rt::recoverSave(rt, journal), rt::Recovery::RolledBack);
   }
   EXPECT_EQ(snapshot(tmp.path()), before) << qc::testing::difference(before, snapshot(tmp.path()));
 }
