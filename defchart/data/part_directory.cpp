@@ -66,10 +66,22 @@ void openPartList(Defchart& st, PartListMode mode) {
 }
 
 void loadPart(Defchart& st, int p) {
+  const int previous = st.currentPart;
   st.currentPart = p;
   openPartDirectory(st);
   PartDirectoryEntry entry = readDirectoryEntry(st);
   closePartDirectory(st);
+  if (entry.status != "D") {
+    openPartFile(st);
+    if (partRecordCount(st) > mostPartRecords) {
+      // Its study directory goes beyond the records that can be read: the
+      // part is not taken and memory stays as it was.
+      closePartFile(st);
+      st.currentPart = previous;
+      showPartTooLarge(st);
+      return;
+    }
+  }
   st.partInMemory = 1;
   st.partDetail[1] = entry.partNumber;
   st.partDetail[2] = entry.partDescription;
@@ -79,7 +91,6 @@ void loadPart(Defchart& st, int p) {
     return;
   }
   st.partFromEmptyEntry = 0;
-  openPartFile(st);
   loadPartRecords(st);
   countStudies(st);
   // The latest study not deleted becomes current.

@@ -9,6 +9,8 @@ enum class PartListMode { Retrieve, Delete };
 
 // F4 and F6 of the option menu.
 void openPartList(Defchart& st, PartListMode mode);
+// Part p and its latest study into memory; a part file too long to read is
+// refused with its message and memory is left as it was.
 void loadPart(Defchart& st, int p);
 // Whether the part in memory may be saved or charted.
 bool validatePart(const Defchart& st);

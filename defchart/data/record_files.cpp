@@ -316,6 +316,8 @@ void writeStudyEntry(Defchart& st, int record, const StudyDirectoryEntry& entry)
 
 long partFileLength(Defchart& st) { return lengthOf(st, loc::partLength, partHandle); }
 
+long partRecordCount(Defchart& st) { return countFromLength(partFileLength(st), partRecordLength, 0); }
+
 void countStudies(Defchart& st) {
   openPartFile(st);
   // A negative count (a damaged file) would put the directory over the

@@ -21,6 +21,9 @@ inline constexpr int lastPart = 9999;
 inline constexpr int lastStudy = 999;
 inline constexpr long mostStudyRecords = 16777213;
 inline constexpr long mostSamples = mostStudyRecords - 2;
+// A part file's records can be read up to the highest record number there
+// is; a longer file (damaged) is not retrieved.
+inline constexpr long mostPartRecords = 16777215;
 
 inline constexpr int directoryRecordLength = 40;
 inline constexpr int partRecordLength = 30;
@@ -116,6 +119,8 @@ void writeBlankCategoryAmounts(Defchart& st, long k);
 
 // Length in bytes of the open part file.
 long partFileLength(Defchart& st);
+// Number of records of the open part file: round(length / 30).
+long partRecordCount(Defchart& st);
 // Opens the part file and sets studyDirectoryBase and studyCount.
 void countStudies(Defchart& st);
 

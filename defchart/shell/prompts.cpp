@@ -69,15 +69,28 @@ void showDirectoryFull(Defchart& st, int& kind) {
   kind = 0;
 }
 
-void showStudyFull(Defchart& st, bool opening) {
+namespace {
+
+// A file at the limit of its layout: what is refused at row 19, what to do
+// at row 20; waits for F10 and takes the message away.
+void showLimitReached(Defchart& st, std::string_view what, std::string_view advice) {
   blankRows(st, 19, 21, 2, 50);
-  writeLineAt(st, 19, 3, opening ? "Study too large to open." : "No more samples can be added to study.");
-  writeLineAt(st, 20, 3, "Start new study.");
+  writeLineAt(st, 19, 3, what);
+  writeLineAt(st, 20, 3, advice);
   writeLineAt(st, 21, 3, "<F10> to Continue");
   while (waitKey(st) != rt::keys::f10) {
   }
   blankRows(st, 19, 21, 2, 50);
 }
+
+}  // namespace
+
+void showStudyFull(Defchart& st, bool opening) {
+  showLimitReached(st, opening ? "Study too large to open." : "No more samples can be added to study.",
+                   "Start new study.");
+}
+
+void showPartTooLarge(Defchart& st) { showLimitReached(st, "Part too large to open.", "Start new part."); }
 
 void blankRows(Defchart& st, int firstRow, int lastRow, int column, int width) {
   const std::string blanks(static_cast<std::size_t>(width > 0 ? width : 0), ' ');

@@ -27,6 +27,9 @@ void showNothingInMemory(Defchart& st, int column, int kind);
 // (opening false) or when it is opened and holds more than the program can
 // count (opening true). Waits for F10, then takes the message away.
 void showStudyFull(Defchart& st, bool opening = false);
+// A part file with more records than a record number reaches, when the part
+// is retrieved. Waits for F10, then takes the message away.
+void showPartTooLarge(Defchart& st);
 void showDirectoryFull(Defchart& st, int& kind);
 void blankRows(Defchart& st, int firstRow, int lastRow, int column, int width);
 

@@ -1,5 +1,6 @@
 // What the layouts cannot hold is refused before anything is written: a
-// damaged part, a study with more samples than the program can number.
+// damaged part, a study with more samples than the program can number, a
+// part file longer than its records can be numbered.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include "defchart/data/record_files.h"
 #include "defchart/data/samples_screen.h"
 #include "defchart/data/study_directory.h"
+#include "defchart/shell/error_handler.h"
+#include "defchart/shell/option_menu.h"
 #include "studies_fixture.h"
 #include "support/dir_snapshot.h"
 
@@ -92,6 +95,32 @@ TEST_F(Limits, SamplesThatWouldGoBeyondTheCountsAreNotAdded) {
 
   EXPECT_TRUE(run("{ENTER}5{F5}", [&] { openSamplesScreen(st); }).scriptEnded);
   EXPECT_EQ(std::filesystem::file_size(study), 16777213u * 30);
+}
+
+TEST_F(Limits, APartFileBeyondTheLastRecordNumberIsNotRetrievedAndTheProgramGoesOn) {
+  rt::installErrorHandler(rt,
+                          [this](rt::Runtime&, int number, int location) { return errorHandler(st, number, location); });
+  writeData("PA-LIB", directoryOf(2));
+  writeData("PAP-1", partFileBytes(partWith(0, 0, {}, studyEntries(1))));
+  writeData("PAP-1.1", commentRecord("FIRST") + commentRecord(""));
+  writeData("PAP-2", partFileBytes(partWith(0, 0, {}, studyEntries(1))));
+  // One record more than can be numbered, all but the part's own a hole.
+  const auto size = static_cast<std::uintmax_t>(mostPartRecords + 1) * 30;
+  ASSERT_EQ(::truncate((data / "PAP-2").c_str(), static_cast<off_t>(size)), 0);
+
+  // Part 1 retrieved, then part 2 refused; the menu takes keys after it.
+  std::string message;
+  whenKeyTaken(rt::keys::f10, [&] { message = row(19, 3, 23) + "|" + row(20, 3, 15); });
+  EXPECT_TRUE(run("{F4}1{ENTER}{F4}2{ENTER}{F10}", [&] { runOptionMenu(st); }).scriptEnded);
+  EXPECT_EQ(message, "Part too large to open.|Start new part.");
+  // Part 1 stays in memory with its study.
+  EXPECT_EQ(st.currentPart, 1);
+  EXPECT_EQ(st.partInMemory, 1);
+  EXPECT_EQ(st.partDetail[1], text("P1", 15));
+  EXPECT_EQ(st.currentStudy, 1);
+  EXPECT_EQ(st.studyComments[1], text("FIRST", 30));
+  EXPECT_EQ(std::filesystem::file_size(data / "PAP-2"), size);
+  EXPECT_EQ(dataFiles(), (std::set<std::string>{"PA-LIB", "PAP-1", "PAP-1.1", "PAP-2"}));
 }
 
 }  // namespace
