@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
 
 namespace rt::printing {
 
@@ -22,10 +26,57 @@ int closeFd(FolderJob& job) {
   return e;
 }
 
+// The pid of a temporary file's name, ".print-PID-N.part" (PID and N
+// decimal, as openTemp writes them); 0 for any other name.
+pid_t leftoverPid(const char* name) {
+  constexpr std::string_view prefix = ".print-", suffix = ".part";
+  std::string_view rest(name);
+  if (!rest.starts_with(prefix)) return 0;
+  rest.remove_prefix(prefix.size());
+  auto number = [&rest](long limit) {
+    std::size_t n = 0;
+    long value = 0;
+    while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') {
+      if (value > (limit - (rest[n] - '0')) / 10) return -1L;
+      value = value * 10 + (rest[n] - '0');
+      ++n;
+    }
+    if (n == 0 || (rest[0] == '0' && n > 1)) return -1L;
+    rest.remove_prefix(n);
+    return value;
+  };
+  const long pid = number(std::numeric_limits<pid_t>::max());
+  if (pid <= 0 || !rest.starts_with('-')) return 0;
+  rest.remove_prefix(1);
+  if (number(std::numeric_limits<unsigned>::max()) < 0 || rest != suffix) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// The temporary files that jobs of processes now gone left in the folder (a
+// program killed in the middle of a job) are removed; those of a process
+// that still runs, this one among them, stay.
+void removeLeftovers(const std::string& folder) {
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  DIR* dir = ::fdopendir(dfd);
+  if (!dir) {
+    ::close(dfd);
+    return;
+  }
+  std::vector<std::string> gone;
+  while (dirent* entry = ::readdir(dir)) {
+    pid_t pid = leftoverPid(entry->d_name);
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) gone.emplace_back(entry->d_name);
+  }
+  for (const std::string& name : gone) ::unlinkat(dfd, name.c_str(), 0);
+  ::closedir(dir);
+}
+
 // The temporary file gets the mode a new file of the user gets, as the
 // finished document should.
 int openTemp(FolderJob& job) {
   if (job.fd >= 0) return 0;
+  removeLeftovers(job.folder);
   static unsigned counter = 0;
   for (;;) {
     char name[64];

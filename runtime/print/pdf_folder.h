@@ -3,8 +3,11 @@
 // then renamed to the next free "print-NNNNNN.pdf" (six digits, counting on
 // from the highest number already in the folder), so the files sort in the
 // order they were printed and no file is ever overwritten or seen half
-// written. Each call returns 0 or the errno value of what failed; a call
-// made again after a failure writes exactly what is still missing.
+// written. The temporary file is ".print-PID-N.part"; one that a killed
+// program left behind is removed when a job starts its file, once no
+// process PID exists. Each call returns 0 or the errno value of what
+// failed; a call made again after a failure writes exactly what is still
+// missing.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // Print jobs as PDF files of a folder, read back with the poppler tools.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -144,6 +146,37 @@ TEST_F(PdfPrinter, GivingUpTheEndOfAJobDropsItAndTheNextJobStartsClean) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0][0], "FILED");
   EXPECT_EQ(pages[0][1], "");
+}
+
+TEST_F(PdfPrinter, TheNextJobRemovesTheTemporaryFilesOfProcessesThatAreGone) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string gone = std::to_string(dead);
+  const std::vector<std::string> kept = {
+      ".print-" + std::to_string(::getppid()) + "-1.part",  // a process that runs
+      ".print-" + std::to_string(::getpid()) + "-999.part",  // this one
+      // Other names, whatever their pid.
+      ".print-" + gone + "-1.part.old",
+      ".print-" + gone + "-.part",
+      ".print-0" + gone + "-1.part",
+      ".print-" + gone + "-1-2.part",
+      "print-" + gone + "-1.part",
+  };
+  for (const std::string& name : kept) writeBytes(folder / name, "kept");
+  writeBytes(folder / (".print-" + gone + "-1.part"), "left by a killed job");
+  writeBytes(folder / (".print-" + gone + "-42.part"), "left by a killed job");
+
+  rt::useHeadlessConsole(rt, "A");
+  rt::lprintLine(rt, "NEXT JOB");
+  rt::waitForKey(rt);
+  std::vector<std::string> expected = kept;
+  expected.push_back("print-000001.pdf");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folderFiles(folder), expected);
+  EXPECT_EQ(pdfPageLines((folder / "print-000001.pdf").string()).at(0)[0], "NEXT JOB");
+  EXPECT_TRUE(log.numbers.empty());
 }
 
 }  // namespace
