@@ -64,6 +64,9 @@ struct DefchartVariables {
   double errorNumber = 0;
   double errorLocation = 0;
   int errorCode = 0;
+  // This copy holds the lock of the data path (data_path_lock.h): taken at
+  // start-up, or at the first save when the path could not be locked then.
+  bool dataPathLocked = false;
 
   // Screen navigation.
   int page = 1;

@@ -129,7 +129,7 @@ bool validateCategoryAmounts(const Defchart& st) {
 
 void saveCategoryAmounts(Defchart& st) {
   long s = rt::roundHalfEven(st.currentSampleNumber);
-  rt::SaveScope save(st.rt, journalFileName(st));
+  rt::SaveScope save = openSave(st);
   openCategoryAmountFile(st);
   // Samples before this one without a record get blank ones first, so the
   // record written is the one of this sample.

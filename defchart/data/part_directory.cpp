@@ -128,7 +128,7 @@ void savePart(Defchart& st) {
   showModeWord(st, mode::savePart);
   // The whole save happens or none of it: its files are put back if it
   // does not get to the end.
-  rt::SaveScope save(st.rt, journalFileName(st));
+  rt::SaveScope save = openSave(st);
   openPartDirectory(st);
   int previous = st.currentPart;
   if (st.partInMemory == 0 && st.partFromEmptyEntry == 0) {
@@ -171,7 +171,7 @@ bool partWritable(Defchart& st) {
 void deletePart(Defchart& st, int p) {
   // A damaged part can be deleted too: nothing of it is read but the count
   // that bounds its studies.
-  rt::SaveScope save(st.rt, journalFileName(st));
+  rt::SaveScope save = openSave(st);
   openPartDirectory(st);
   if (readDirectoryEntryAt(st, p).status == "D") {
     closePartDirectory(st);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "defchart/shell/data_path_lock.h"
 #include "runtime/files.h"
 #include "runtime/format.h"
 
@@ -220,6 +221,11 @@ void removeDataFile(Defchart& st, const std::string& name) {
 }
 
 std::string journalFileName(const Defchart& st) { return dataFileName(st, ".qc-undo"); }
+
+rt::SaveScope openSave(Defchart& st) {
+  ensureDataPathLocked(st);
+  return rt::SaveScope(st.rt, journalFileName(st));
+}
 
 void commitSave(Defchart& st, rt::SaveScope& save) {
   st.rt.location = loc::commitSave;

@@ -94,7 +94,7 @@ bool writePage(Defchart& st) {
     showModeWord(st, mode::invalidData);
     return false;
   }
-  rt::SaveScope save(st.rt, journalFileName(st));
+  rt::SaveScope save = openSave(st);
   openStudyFile(st);
   // p: the sample written last; in add mode the new ones follow the stored.
   long before = samplesBefore(st);

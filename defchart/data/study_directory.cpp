@@ -35,7 +35,7 @@ void saveStudy(Defchart& st) {
   st.currentField = 1;
   if (!partWritable(st)) return;
   showModeWord(st, mode::saveStudy);
-  rt::SaveScope save(st.rt, journalFileName(st));
+  rt::SaveScope save = openSave(st);
   countStudies(st);
   int previous = st.currentStudy;
   if (st.studyInMemory == 0) st.currentStudy = st.studyCount + 1;

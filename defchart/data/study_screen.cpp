@@ -136,7 +136,7 @@ void deleteStudy(Defchart& st) {
   writeAt(st, 13, 2, " (All Data Associated With Selected Study Will Be Deleted.)");
   if (!confirmYesNo(st)) return;
   if (!partWritable(st)) return;
-  rt::SaveScope save(st.rt, journalFileName(st));
+  rt::SaveScope save = openSave(st);
   countStudies(st);
   // A study already deleted (an "Empty" entry retrieved) has no files; a
   // number beyond the directory has no entry to mark.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "defchart/shell/data_path_lock.h"
 #include "defchart/shell/prompts.h"
 #include "defchart/shell/startup.h"
 #include "runtime/files.h"
@@ -74,7 +75,12 @@ rt::ErrorAction errorHandler(Defchart& st, int errorNumber, int errorLocation) {
   st.errorNumber = errorNumber;
   st.errorLocation = errorLocation;
   reportError(st);
-  if (st.errorCode == 0) return rt::ErrorAction::Retry;
+  if (st.errorCode == 0) {
+    // A save that began before its data path was there (so it could not be
+    // locked) goes on only once this copy holds the path.
+    if (st.rt.journal.depth > 0) ensureDataPathLocked(st);
+    return rt::ErrorAction::Retry;
+  }
   if (st.errorCode == 1) throw rt::RestartProgram{};
   rt::closeAllFiles(st.rt);
   rt::cls(st.rt);
