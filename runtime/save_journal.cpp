@@ -281,10 +281,10 @@ std::string checkNotes(const std::vector<Note>& notes, const std::string& journa
     if (n.kind == 'R') {
       if (!isKeptName(n.keptAs, journal)) return "Bad File Names";
     } else if (!n.keptAs.empty()) {
-      return "Is Damaged";
+      return "Damaged";
     }
     if (n.kind == 'F') {
-      if (n.length < 0 || n.length > largestRecordFile || (!n.existed && n.length != 0)) return "Is Damaged";
+      if (n.length < 0 || n.length > largestRecordFile || (!n.existed && n.length != 0)) return "Damaged";
       firstChange.emplace(n.path, &n);
     }
     if (n.kind == 'P') {
@@ -292,7 +292,7 @@ std::string checkNotes(const std::vector<Note>& notes, const std::string& journa
       const long long size = static_cast<long long>(n.bytes.size());
       if (f == firstChange.end() || !f->second->existed || n.offset < 0 || n.offset > f->second->length ||
           size > f->second->length - n.offset)
-        return "Is Damaged";
+        return "Damaged";
     }
   }
   return {};
@@ -484,17 +484,17 @@ int recoverAt(const std::string& path, Found& found) {
     return 0;
   }
   if (!S_ISREG(sb.st_mode)) {
-    found = {Recovery::Refused, "Is Not a File"};
+    found = {Recovery::Refused, "Not a File"};
     return 0;
   }
   if (sb.st_size > largestJournal) {
-    found = {Recovery::Refused, "Is Too Large"};
+    found = {Recovery::Refused, "Too Large"};
     return 0;
   }
   int fd = openRegularAt(dirFd, name, O_RDONLY);
   if (fd == -ENOENT) return 0;  // removed meanwhile
   if (fd == -EPERM) {
-    found = {Recovery::Refused, "Is Not a File"};
+    found = {Recovery::Refused, "Not a File"};
     return 0;
   }
   if (fd < 0) return errorNumberForPath(-fd, path);
@@ -502,7 +502,7 @@ int recoverAt(const std::string& path, Found& found) {
   int e = ::fstat(fd, &sb) != 0 ? errno : 0;
   if (e == 0 && sb.st_size > largestJournal) {
     ::close(fd);
-    found = {Recovery::Refused, "Is Too Large"};
+    found = {Recovery::Refused, "Too Large"};
     return 0;
   }
   if (e == 0) e = readRange(fd, 0, static_cast<std::size_t>(sb.st_size), bytes);
@@ -510,7 +510,7 @@ int recoverAt(const std::string& path, Found& found) {
   if (e != 0) return errorNumberForErrno(e);
   Decoded d = decode(bytes);
   if (d.damaged) {
-    found = {Recovery::Refused, "Is Damaged"};
+    found = {Recovery::Refused, "Damaged"};
     return 0;
   }
   std::string why = checkNotes(d.notes, name);
