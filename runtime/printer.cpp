@@ -17,8 +17,8 @@
 #include "runtime/print/pdf_folder.h"
 #include "runtime/print/pdf_module.h"
 #include "runtime/print/pdf_render.h"
-#include "runtime/print/pipe_guard.h"
 #include "runtime/print/print_client.h"
+#include "runtime/print/raw_device.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -114,13 +114,13 @@ void sendToDevice(Runtime& rt, std::string_view out) {
   const std::string& dest = rt.printer.setting.target;
   std::size_t sent = 0;
   attempt(rt, [&] {
+    const std::chrono::milliseconds limit = rt.printer.deviceTimeLimit;
     int fd = -1;
-    do {
-      fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return printerError(errno);
-    // A pipe or FIFO whose reader has gone is a device error (EPIPE).
-    int e = printing::writeHoldingSigpipe(fd, out, sent);
+    // A FIFO nobody opens for reading within the limit is a device timeout.
+    if (int e = printing::openRawDevice(dest, limit, fd)) return printerError(e);
+    // A pipe or FIFO whose reader has gone is a device error (EPIPE), one
+    // that takes nothing within the limit a device timeout.
+    int e = printing::writeRawDevice(fd, out, sent, limit);
     ::close(fd);
     return e ? printerError(e) : 0;
   });

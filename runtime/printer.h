@@ -13,10 +13,12 @@
 // Printer::bytes receives every byte in every case.
 //
 // A failing step raises a printer error for the handler: 27 (out of paper)
-// when the destination is full, 25 (device fault) for anything else it
-// cannot take (a missing or protected folder or device, a print client that
-// is missing or refuses the job). A retry sends exactly what did not get out;
-// giving up the end of a job drops that job.
+// when the destination is full, 24 (device timeout) when it is not ready
+// within its time limit (a raw FIFO nobody reads, Printer::deviceTimeLimit;
+// a print client that does not finish), 25 (device fault) for anything else
+// it cannot take (a missing or protected folder or device, a print client
+// that is missing or refuses the job). A retry sends exactly what did not get
+// out; giving up the end of a job drops that job.
 //
 // printScreen starts on a fresh line (CR LF first when the column is not 1):
 // - text mode: the 25 rows of the text screen as code page 437 bytes, control
@@ -29,12 +31,14 @@
 //   a PDF setting the framebuffer goes onto the page itself.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/format.h"
+#include "runtime/print/raw_device.h"
 #include "runtime/print/setting.h"
 
 namespace rt {
@@ -54,6 +58,8 @@ struct Printer {
   std::unique_ptr<PrintJob, PrintJobDeleter> job;  // the PDF job being printed
   std::vector<std::string> printedFiles;            // PDF files written, in order
   int jobsQueued = 0;                               // jobs the print queue took
+  // How long a raw device may take to open or to take more bytes.
+  std::chrono::milliseconds deviceTimeLimit = printing::rawDeviceTimeLimit;
 };
 
 // Reads QC_PRINTER (and the working directory for the default). Returns

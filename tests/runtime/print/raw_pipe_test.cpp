@@ -1,12 +1,17 @@
 // The raw printer on a FIFO, as a printer program reading it would be: a
 // reader that goes away part-way is a device error, not the end of the
-// program, and the retry sends what did not get out.
+// program, and the retry sends what did not get out. A FIFO nobody reads, or
+// a reader that stops taking bytes, is a device timeout at the printer's
+// time limit instead of a wait for good.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +80,106 @@ TEST(RawPrinterOnAPipe, AReaderThatGoesAwayIsADeviceErrorAndTheRetryPrintsTheRes
   EXPECT_LT(second.size(), report.size() - firstPart);
   EXPECT_EQ(report.substr(report.size() - second.size()), second);
   EXPECT_EQ(rt.printer.bytes, report);
+}
+
+// A printer program that has the FIFO open for reading but reads only when
+// the test says so: opened without waiting for a writer.
+struct IdleReader {
+  int fd = -1;
+  explicit IdleReader(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~IdleReader() {
+    if (fd >= 0) ::close(fd);
+  }
+  IdleReader(const IdleReader&) = delete;
+  IdleReader& operator=(const IdleReader&) = delete;
+
+  // Reads until `size` bytes have come (writers may come and go meanwhile)
+  // or ten seconds have passed, then whatever else is there already.
+  std::string take(std::size_t size) const {
+    std::string got;
+    char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n > 0) {
+        got.append(buf, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (got.size() >= size || std::chrono::steady_clock::now() > deadline) return got;
+      if (n == 0) {
+        ::usleep(2000);  // no writer just now, and poll would not wait
+      } else {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 10);
+      }
+    }
+  }
+};
+
+struct RawPrinterWithoutReader : ::testing::Test {
+  TempDir tmp;
+  const std::string fifo = tmp / "lpt1";
+  rt::Runtime rt;
+  ErrorLog log;
+  std::unique_ptr<IdleReader> reader;
+
+  RawPrinterWithoutReader() {
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    rt.printer.setting = {rt::PrinterKind::Raw, fifo};
+    rt.printer.deviceTimeLimit = std::chrono::milliseconds(100);
+    recordErrors(rt, log);
+  }
+  void readerComes() {
+    reader = std::make_unique<IdleReader>(fifo);
+    ASSERT_GE(reader->fd, 0);
+  }
+};
+
+TEST_F(RawPrinterWithoutReader, NobodyReadingIsADeviceTimeoutEscGivesUpAndF10PrintsTheStep) {
+  log.answer = [&](int, std::size_t before) {
+    if (before == 0) return ErrorAction::Resume;  // Esc
+    readerComes();                                // the printer is switched on; F10
+    return ErrorAction::Retry;
+  };
+  rt::lprintLine(rt, "GIVEN UP");
+  rt::lprintLine(rt, "PRINTED");
+  EXPECT_EQ(log.numbers, (std::vector<int>{rt::err::deviceTimeout, rt::err::deviceTimeout}));
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->take(9), "PRINTED\r\n");
+  EXPECT_EQ(rt.printer.bytes, "GIVEN UP\r\nPRINTED\r\n");
+}
+
+TEST_F(RawPrinterWithoutReader, AReaderThatComesWithinTheLimitGetsTheJob) {
+  rt.printer.deviceTimeLimit = std::chrono::seconds(10);
+  std::string got;
+  std::thread lateReader([&] {
+    ::usleep(100000);
+    IdleReader late(fifo);
+    got = late.take(13);
+  });
+  rt::lprintLine(rt, "PART NO.: 7");
+  lateReader.join();
+  EXPECT_TRUE(log.numbers.empty());
+  EXPECT_EQ(got, "PART NO.: 7\r\n");
+}
+
+TEST_F(RawPrinterWithoutReader, AReaderThatStopsTakingBytesIsADeviceTimeoutAndF10SendsTheRest) {
+  readerComes();
+  const std::string text(300000, 'x');  // far more than the pipe holds
+  std::string got;
+  std::thread drain;
+  log.answer = [&](int, std::size_t) {
+    // The printer takes bytes again; F10. (The longer limit only keeps a
+    // slow start of the drain on a busy machine from failing the retry.)
+    if (!drain.joinable()) drain = std::thread([&] { got = reader->take(text.size()); });
+    rt.printer.deviceTimeLimit = std::chrono::seconds(10);
+    return ErrorAction::Retry;
+  };
+  rt::lprint(rt, text);
+  if (drain.joinable()) drain.join();
+  EXPECT_EQ(log.numbers, std::vector<int>{rt::err::deviceTimeout});
+  EXPECT_EQ(got.size(), text.size());
+  EXPECT_TRUE(got == text);
 }
 
 }  // namespace
