@@ -170,8 +170,9 @@ bool partWritable(Defchart& st) {
 
 void deletePart(Defchart& st, int p) {
   // A damaged part can be deleted too: nothing of it is read but the count
-  // that bounds its studies.
-  rt::SaveScope save = openSave(st);
+  // that bounds its studies. The entry is marked first, so the delete can
+  // go ahead on a disk too full for its journal.
+  rt::SaveScope save = openSave(st, rt::SaveKind::FreesSpace);
   openPartDirectory(st);
   if (readDirectoryEntryAt(st, p).status == "D") {
     closePartDirectory(st);

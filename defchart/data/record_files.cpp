@@ -222,9 +222,9 @@ void removeDataFile(Defchart& st, const std::string& name) {
 
 std::string journalFileName(const Defchart& st) { return dataFileName(st, ".qc-undo"); }
 
-rt::SaveScope openSave(Defchart& st) {
+rt::SaveScope openSave(Defchart& st, rt::SaveKind kind) {
   ensureDataPathLocked(st);
-  return rt::SaveScope(st.rt, journalFileName(st));
+  return rt::SaveScope(st.rt, journalFileName(st), kind);
 }
 
 void commitSave(Defchart& st, rt::SaveScope& save) {

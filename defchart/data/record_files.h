@@ -132,7 +132,7 @@ std::string journalFileName(const Defchart& st);
 // Every save command begins here: the data path is locked for this copy
 // first if it is not yet (the path was missing at start-up), with the wait
 // while another copy holds it, and then the command's scope opens.
-[[nodiscard]] rt::SaveScope openSave(Defchart& st);
+[[nodiscard]] rt::SaveScope openSave(Defchart& st, rt::SaveKind kind = rt::SaveKind::Ordinary);
 // The save command is complete: what it wrote is synced and the journal
 // removed (see runtime/save_journal.h).
 void commitSave(Defchart& st, rt::SaveScope& save);

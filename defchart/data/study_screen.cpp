@@ -136,7 +136,9 @@ void deleteStudy(Defchart& st) {
   writeAt(st, 13, 2, " (All Data Associated With Selected Study Will Be Deleted.)");
   if (!confirmYesNo(st)) return;
   if (!partWritable(st)) return;
-  rt::SaveScope save = openSave(st);
+  // The entry is marked first, so the delete can go ahead on a disk too
+  // full for its journal.
+  rt::SaveScope save = openSave(st, rt::SaveKind::FreesSpace);
   countStudies(st);
   // A study already deleted (an "Empty" entry retrieved) has no files; a
   // number beyond the directory has no entry to mark.

@@ -5,6 +5,7 @@
 // them, and nothing else.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -96,17 +97,29 @@ class SaveFaults : public StudiesTest {
 
   std::string journalPath() const { return (data / ".qc-undo").string(); }
 
+  // The data directory through a symbolic link beside it, spelled as a DOS
+  // name.
+  std::string linkSpelling() const {
+    const auto link = data.parent_path() / "link";
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(data, link, ec);
+    std::string s = data.parent_path().string() + "\\LINK";
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+  }
+
   void checkEveryStep(const Command& c) {
     SCOPED_TRACE(c.name);
     // A run without faults: the steps of the save and the finished files.
     startState(c);
     DirSnapshot before;
-    long first = 0, commit = 0;
-    bool sawJournal = false;
+    long first = 0, commit = 0, firstChange = 0;
+    bool sawJournal = false, freesSpace = false;
     rt.faults.before = [&](long step) {
       if (first == 0 && rt.journal.depth > 0) {
         first = step;
         before = snapshot(data);
+        freesSpace = rt.journal.kind == rt::SaveKind::FreesSpace;
       }
       return 0;
     };
@@ -114,6 +127,7 @@ class SaveFaults : public StudiesTest {
       bool there = std::filesystem::exists(journalPath());
       if (there) sawJournal = true;
       if (sawJournal && !there && commit == 0) commit = step;
+      if (first != 0 && firstChange == 0 && withoutJournal(snapshot(data)) != before) firstChange = step;
     };
     Outcome clean = runCommand(c);
     ASSERT_FALSE(clean.restarted);
@@ -131,9 +145,13 @@ class SaveFaults : public StudiesTest {
         pressNext(rt::keys::esc);
         return ENOSPC;
       };
-      EXPECT_TRUE(runCommand(c).restarted) << "step " << n;
+      // A delete with no room for its journal before it changed anything
+      // goes ahead without one.
+      const bool goesAhead = freesSpace && n < firstChange;
+      EXPECT_EQ(runCommand(c).restarted, !goesAhead) << "step " << n;
       auto now = snapshot(data);
-      EXPECT_EQ(now, before) << "full at step " << n << ":" << qc::testing::difference(before, now);
+      const DirSnapshot& full = goesAhead ? after : before;
+      EXPECT_EQ(now, full) << "full at step " << n << ":" << qc::testing::difference(full, now);
 
       // A device error: F10 tries again and the command finishes.
       startState(c);
@@ -157,9 +175,12 @@ class SaveFaults : public StudiesTest {
       now = snapshot(data);
       EXPECT_EQ(now, before) << "given up at step " << n << ":" << qc::testing::difference(before, now);
 
-      // Killed after the step: the next start rolls back what was not done.
+      // Killed after the step: the next start rolls back what was not done,
+      // also when the killed copy reached the directory another way (here
+      // through a link, in upper case with backslashes every other step).
       startState(c);
       int status = qc::testing::runInChild([&] {
+        if (n % 2 == 0) st.config.dataPath = linkSpelling();
         rt.faults.after = [&](long step) {
           if (step == n) qc::testing::stopHere();
         };
@@ -170,6 +191,42 @@ class SaveFaults : public StudiesTest {
       now = snapshot(data);
       const DirSnapshot& expected = n < commit ? before : after;
       EXPECT_EQ(now, expected) << "killed after step " << n << ":" << qc::testing::difference(expected, now);
+    }
+    if (freesSpace) checkWithoutJournal(c, before, after, first);
+  }
+
+  static DirSnapshot withoutJournal(DirSnapshot files) {
+    std::erase_if(files, [](const auto& f) { return f.first.rfind(".qc-undo", 0) == 0; });
+    return files;
+  }
+
+  // A delete on a disk with no room for its journal, killed after each of
+  // its steps: the data is as before, or as after with some of the files
+  // it removes still there, which nothing points to any more.
+  void checkWithoutJournal(const Command& c, const DirSnapshot& before, const DirSnapshot& after, long first) {
+    startState(c);
+    rt.faults.before = [&](long step) { return step == first ? ENOSPC : 0; };
+    ASSERT_FALSE(runCommand(c).restarted);
+    ASSERT_EQ(snapshot(data), after);
+    const long steps = rt.faults.steps;
+    for (long n = first + 1; n <= steps; ++n) {
+      startState(c);
+      int status = qc::testing::runInChild([&] {
+        rt.faults.before = [&](long step) { return step == first ? ENOSPC : 0; };
+        rt.faults.after = [&](long step) {
+          if (step == n) qc::testing::stopHere();
+        };
+        runCommand(c);
+      });
+      ASSERT_EQ(status, qc::testing::stoppedStatus) << "step " << n;
+      run("", [&] { startUp(st); });
+      const DirSnapshot now = snapshot(data);
+      if (now == before) continue;
+      for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name << " as after, killed after step " << n;
+      for (const auto& [name, bytes] : now)
+        EXPECT_TRUE((after.count(name) && after.at(name) == bytes) || (before.count(name) && before.at(name) == bytes))
+            << name << " is neither as before nor as after, killed after step " << n;
     }
   }
 };
