@@ -1,10 +1,12 @@
 // The undo journal a save leaves in the data directory when the program
 // dies, as the next start reads it back and rolls it back. The input is the
 // journal file; it is put into a fixed scratch directory beside a few data
-// files, whose names the seed journals use. Besides running cleanly, a
-// recovery that removed the journal must leave no file put aside behind it,
-// and nothing outside the scratch directory may change (a sentinel file
-// beside the directory is checked).
+// files, a symbolic link to a file outside (LINK), a FIFO (PIPE) and a
+// directory (SUB), whose names the seed journals use. Besides running
+// cleanly and never waiting, a recovery that removed the journal must leave
+// no file put aside behind it, and nothing outside the scratch directory may
+// change (a sentinel file beside the directory, the target of LINK, is
+// checked).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   put(dir / "SMALL", "AAAAAAAAAABBBBBBBBBBCCCCCCCCCC");
   put(dir / "LARGE", std::string(70000, 'L'));
   put(dir / ".qc-undo.del-1", "put aside");
+  fs::create_symlink(sentinel, dir / "LINK");
+  ::mkfifo((dir / "PIPE").c_str(), 0644);
+  fs::create_directory(dir / "SUB");
   put(dir / ".qc-undo", std::string(reinterpret_cast<const char*>(data), size));
 
   rt::Runtime rt;
