@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "defchart/shell/journal_refusal.h"
 #include "defchart/shell/startup.h"
 #include "runtime/screen.h"
 #include "screen_picture.h"
@@ -213,6 +214,43 @@ TEST_F(Recovery, FullDiskRestartsWithNothingInMemory) {
   EXPECT_EQ(partInMemory, 0);
   EXPECT_TRUE(out.handedOver);
   EXPECT_EQ(keysLeft(), 0u);
+}
+
+// A journal in the data directory that is not one the program could have
+// left (here a FIFO, which used to hang the start): row 25 names it; F10
+// looks again, and once it is moved away the program starts.
+TEST_F(Recovery, AJournalThatCannotBeFollowedIsNamedUntilItIsMovedAway) {
+  installProgram("PKGMENU");
+  ASSERT_EQ(::mkfifo((data / ".qc-undo").c_str(), 0644), 0);
+  std::string ignored, again, menuTitle, cleared;
+  whenKeyTaken("x", [&] { ignored = trimmed(25); });
+  whenKeyTaken(rt::keys::f10, [&] { again = trimmed(25); });
+  whenKeyTaken(rt::keys::f10, [&] { fs::rename(data / ".qc-undo", work / "moved-away"); }, 2);
+  whenKeyTaken(rt::keys::esc, [&] {
+    menuTitle = row(2, 9, 53);
+    cleared = trimmed(25);
+  });
+  auto out = run("x{F10}{F10}{ESC}", [&] { startProgram(st); });
+  const std::string journal = (data / ".qc-undo").string();
+  const std::string tail = ": Not a File. Move It Away. <F10> Retry, <esc> Quit";
+  EXPECT_EQ(ignored, "..." + journal.substr(journal.size() - (79 - tail.size() - 3)) + tail);
+  EXPECT_EQ(again, ignored);
+  EXPECT_EQ(journalRefusedText({"/DATA/.qc-undo", "Damaged"}), "/DATA/.qc-undo: Damaged. Move It Away. <F10> Retry, <esc> Quit");
+  EXPECT_EQ(menuTitle, "ATTRIBUTE CHARTS/PARETO ANALYSIS          OPTION MENU");
+  EXPECT_EQ(cleared, "");
+  EXPECT_TRUE(out.handedOver);
+  EXPECT_EQ(keysLeft(), 0u);
+}
+
+TEST_F(Recovery, EscAtAJournalThatCannotBeFollowedEndsWithAFailure) {
+  fs::create_directory(data / ".qc-undo");
+  writeText("DATA/PA-LIB", directoryEntry("P1", "FIRST"));
+  auto out = run("{ESC}", [&] { startProgram(st); });
+  EXPECT_TRUE(out.ended);
+  EXPECT_EQ(out.endStatus, 1);
+  EXPECT_TRUE(screenBlank());
+  EXPECT_TRUE(fs::is_directory(data / ".qc-undo"));
+  EXPECT_EQ(dataFile("PA-LIB"), directoryEntry("P1", "FIRST"));
 }
 
 }  // namespace
