@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One scratch directory per process, so that runs side by side (the seed
+// test and a fuzzer) do not meet; it goes when the process ends.
 const fs::path& scratch() {
-  static const fs::path dir = fs::temp_directory_path() / ("qc-fuzz-journal-" + std::to_string(::getuid())) / "DATA";
-  return dir;
+  // Kept for the whole process (never destroyed), for the removal at exit.
+  static const fs::path* dir = [] {
+    auto* d = new fs::path(fs::temp_directory_path() / ("qc-fuzz-journal-" + std::to_string(::getpid())) / "DATA");
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(scratch().parent_path(), ec);
+    });
+    return d;
+  }();
+  return *dir;
 }
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
