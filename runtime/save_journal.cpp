@@ -427,9 +427,14 @@ void reset(SaveJournal& j) {
   j.nextKept = 0;
 }
 
-SaveJournal::File* findFile(SaveJournal& j, const struct stat& sb, const std::string& name) {
+SaveJournal::File* findFile(SaveJournal& j, const struct stat& sb) {
   for (auto& f : j.files)
     if (f.inode != 0 && f.device == sb.st_dev && f.inode == sb.st_ino) return &f;
+  return nullptr;
+}
+
+// A file the save created, found by its name once it is there.
+SaveJournal::File* findCreatedFile(SaveJournal& j, const struct stat& sb, const std::string& name) {
   for (auto& f : j.files)
     if (f.inode == 0 && f.path == name) {
       f.device = sb.st_dev;
@@ -652,10 +657,16 @@ int noteBeforeWrite(Runtime& rt, const OpenFile& file, long long offset, std::si
   if (int e = openSaveDirectory(j)) return e;
   struct stat sb {};
   if (::fstat(file.fd, &sb) != 0) return errorNumberForErrno(errno);
-  const std::string name = nameInDirectory(j, file.hostPath);
-  if (name.empty()) return err::pathFileAccess;
+  SaveJournal::File* known = findFile(j, sb);
+  std::string name;
+  if (!known) {
+    // A file the save has not written yet: one of the journal's directory.
+    name = nameInDirectory(j, file.hostPath);
+    if (name.empty()) return err::pathFileAccess;
+    known = findCreatedFile(j, sb, name);
+  }
   return noteChange(rt, [&]() -> int {
-    SaveJournal::File* f = findFile(j, sb, name);
+    SaveJournal::File* f = known;
     if (!f) {
       Note n;
       n.kind = 'F';
