@@ -5,15 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "defchart/shell/prompts.h"
-#include "runtime/files.h"
-#include "runtime/screen.h"
+#include "defchart/shell/message_row.h"
 
 namespace defchart {
 
 namespace {
 
-constexpr std::size_t messageWidth = 79;
 constexpr std::string_view advice = ". Move It Away.";
 constexpr std::string_view choices = " <F10> Retry, <esc> Quit";
 
@@ -28,21 +25,10 @@ std::string journalRefusedText(const rt::JournalRefusal& refusal) {
 }
 
 rt::ErrorAction journalRefused(Defchart& st, const rt::JournalRefusal& refusal) {
-  rt::locate(st.rt, 25, 1);
-  rt::print(st.rt, std::string(messageWidth, ' '));
-  rt::locate(st.rt, 25, 1);
-  rt::print(st.rt, journalRefusedText(refusal));
-  for (;;) {
-    const rt::Key key = waitKey(st);
-    if (key == rt::keys::f10) break;
-    if (key == rt::keys::esc) {
-      rt::closeAllFiles(st.rt);
-      rt::cls(st.rt);
-      throw rt::EndProgram{1};
-    }
-  }
-  rt::locate(st.rt, 25, 1);
-  rt::print(st.rt, std::string(messageWidth, ' '));
+  const CoveredRow covered = coverMessageRow(st.rt);
+  showOnMessageRow(st, journalRefusedText(refusal));
+  waitForF10OrEnd(st, 1);
+  giveBackMessageRow(st.rt, covered);
   return rt::ErrorAction::Retry;
 }
 

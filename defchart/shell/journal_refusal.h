@@ -11,7 +11,7 @@ namespace defchart {
 
 // Names the journal and what is wrong with it on row 25 and waits: F10
 // looks at the journal again (Retry), Esc ends the program; other keys are
-// ignored. Row 25 is blanked after F10, as after an error.
+// ignored. Row 25 comes back as it was after F10.
 rt::ErrorAction journalRefused(Defchart& st, const rt::JournalRefusal& refusal);
 
 // The row-25 text, at most 79 columns: a path too long for it shows its end
