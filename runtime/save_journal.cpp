@@ -488,12 +488,9 @@ int recoverAt(const std::string& path, Found& found) {
     removeLeftovers(dirFd, name);
     return 0;
   }
+  // Nothing but a regular file is opened (a device could act on the open).
   if (!S_ISREG(sb.st_mode)) {
     found = {Recovery::Refused, "Not a File"};
-    return 0;
-  }
-  if (sb.st_size > largestJournal) {
-    found = {Recovery::Refused, "Too Large"};
     return 0;
   }
   int fd = openRegularAt(dirFd, name, O_RDONLY);

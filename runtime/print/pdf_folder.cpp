@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +26,18 @@ int closeFd(FolderJob& job) {
   return e;
 }
 
+// Takes a decimal number without sign or leading zero from the front of
+// `rest`.
+template <class Number>
+bool takeNumber(std::string_view& rest, Number& value) {
+  if (rest.empty() || rest[0] < '0' || rest[0] > '9') return false;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  const auto length = static_cast<std::size_t>(end - rest.data());
+  if (ec != std::errc{} || (rest[0] == '0' && length > 1)) return false;
+  rest.remove_prefix(length);
+  return true;
+}
+
 // The pid of a temporary file's name, ".print-PID-N.part" (PID and N
 // decimal, as openTemp writes them); 0 for any other name.
 pid_t leftoverPid(const char* name) {
@@ -33,23 +45,12 @@ pid_t leftoverPid(const char* name) {
   std::string_view rest(name);
   if (!rest.starts_with(prefix)) return 0;
   rest.remove_prefix(prefix.size());
-  auto number = [&rest](long limit) {
-    std::size_t n = 0;
-    long value = 0;
-    while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') {
-      if (value > (limit - (rest[n] - '0')) / 10) return -1L;
-      value = value * 10 + (rest[n] - '0');
-      ++n;
-    }
-    if (n == 0 || (rest[0] == '0' && n > 1)) return -1L;
-    rest.remove_prefix(n);
-    return value;
-  };
-  const long pid = number(std::numeric_limits<pid_t>::max());
-  if (pid <= 0 || !rest.starts_with('-')) return 0;
+  pid_t pid = 0;
+  unsigned counter = 0;
+  if (!takeNumber(rest, pid) || pid <= 0 || !rest.starts_with('-')) return 0;
   rest.remove_prefix(1);
-  if (number(std::numeric_limits<unsigned>::max()) < 0 || rest != suffix) return 0;
-  return static_cast<pid_t>(pid);
+  if (!takeNumber(rest, counter) || rest != suffix) return 0;
+  return pid;
 }
 
 // The temporary files that jobs of processes now gone left in the folder (a
