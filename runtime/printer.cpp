@@ -107,21 +107,26 @@ void deliverPages(Runtime& rt) {
   });
 }
 
-// Appends `out` to the raw destination. On a failure the handler decides;
-// a retry sends exactly the bytes that did not get out.
+// Appends `out` to the raw destination, opening it at the job's first byte.
+// On a failure the device is closed and the handler decides; a retry opens
+// it again and sends exactly the bytes that did not get out.
 void sendToDevice(Runtime& rt, std::string_view out) {
   if (rt.printer.setting.kind != PrinterKind::Raw || out.empty()) return;
   const std::string& dest = rt.printer.setting.target;
+  printing::RawDeviceJob& device = rt.printer.rawDevice;
   std::size_t sent = 0;
   attempt(rt, [&] {
     const std::chrono::milliseconds limit = rt.printer.deviceTimeLimit;
-    int fd = -1;
     // A FIFO nobody opens for reading within the limit is a device timeout.
-    if (int e = printing::openRawDevice(dest, limit, fd)) return printerError(e);
+    if (!device.open())
+      if (int e = printing::openRawDevice(dest, limit, device.fd)) {
+        device.fd = -1;
+        return printerError(e);
+      }
     // A pipe or FIFO whose reader has gone is a device error (EPIPE), one
     // that takes nothing within the limit a device timeout.
-    int e = printing::writeRawDevice(fd, out, sent, limit);
-    ::close(fd);
+    int e = printing::writeRawDevice(device.fd, out, sent, limit);
+    if (e) device.close();
     return e ? printerError(e) : 0;
   });
 }
@@ -205,6 +210,7 @@ bool configurePrinter(Runtime& rt, std::string& problem) {
 
 void endPrintJob(Runtime& rt) {
   Printer& p = rt.printer;
+  p.rawDevice.close();
   if (!p.job) return;
   PrintJob& job = *p.job;
   printing::layEnd(job.layout);

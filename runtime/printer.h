@@ -9,7 +9,8 @@
 // handler do not count), and with a PDF setting each job becomes one document
 // (print/page_layout.h tells how the bytes land on its pages), written to its
 // folder page by page or handed to the print queue when the job ends. With
-// the raw setting every output step appends its bytes to the file or device.
+// the raw setting every output step appends its bytes to the file or device,
+// which is opened at the job's first byte and closed at its end.
 // Printer::bytes receives every byte in every case.
 //
 // A failing step raises a printer error for the handler: 27 (out of paper)
@@ -56,6 +57,7 @@ struct Printer {
   int column = 1;
   int screenCopies = 0;
   std::unique_ptr<PrintJob, PrintJobDeleter> job;  // the PDF job being printed
+  printing::RawDeviceJob rawDevice;                 // the raw device, open while a job runs
   std::vector<std::string> printedFiles;            // PDF files written, in order
   int jobsQueued = 0;                               // jobs the print queue took
   // How long a raw device may take to open or to take more bytes.

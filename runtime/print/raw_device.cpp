@@ -84,4 +84,9 @@ int writeRawDevice(int fd, std::string_view data, std::size_t& sent, std::chrono
   }
 }
 
+void RawDeviceJob::close() {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
 }  // namespace rt::printing

@@ -70,6 +70,7 @@ TEST(RawPrinterOnAPipe, AReaderThatGoesAwayIsADeviceErrorAndTheRetryPrintsTheRes
   std::thread firstReader([&] { first = readFifo(fifo, firstPart); });
   rt::lprint(rt, text);
   firstReader.join();
+  rt::endPrintJob(rt);  // the device is closed: the second reader has the end
   if (secondReader.joinable()) secondReader.join();
 
   EXPECT_EQ(log.numbers, std::vector<int>{rt::err::deviceFault});
@@ -80,6 +81,36 @@ TEST(RawPrinterOnAPipe, AReaderThatGoesAwayIsADeviceErrorAndTheRetryPrintsTheRes
   EXPECT_LT(second.size(), report.size() - firstPart);
   EXPECT_EQ(report.substr(report.size() - second.size()), second);
   EXPECT_EQ(rt.printer.bytes, report);
+}
+
+// A printer program that reads the FIFO until its writer closes it (as
+// `cat FIFO > out` does) gets a job of many output steps whole, and the next
+// job from a new open.
+TEST(RawPrinterOnAPipe, AReaderUntilTheEndGetsEachJobWhole) {
+  TempDir tmp;
+  const std::string fifo = tmp / "lpt1";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  rt::Runtime rt;
+  rt.printer.setting = {rt::PrinterKind::Raw, fifo};
+  ErrorLog log;
+  recordErrors(rt, log);
+
+  for (const std::string name : {"FIRST", "SECOND"}) {
+    std::string got;
+    std::thread reader([&] { got = readFifo(fifo, std::string::npos); });
+    std::string expected;
+    for (int i = 1; i <= 40; ++i) {
+      rt::lprint(rt, name + " JOB LINE");
+      rt::lprintTab(rt, 20);
+      rt::lprintNumber(rt, i);
+      rt::lprintLine(rt);
+      expected += name + " JOB LINE" + std::string(20 - 1 - (name.size() + 9), ' ') + " " + std::to_string(i) + " \r\n";
+    }
+    rt::endPrintJob(rt);
+    reader.join();
+    EXPECT_EQ(got, expected) << name;
+  }
+  EXPECT_TRUE(log.numbers.empty());
 }
 
 // A printer program that has the FIFO open for reading but reads only when
