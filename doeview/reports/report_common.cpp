@@ -108,7 +108,7 @@ void printExperimentHeader(Doeview& st) {
   headerLine(st, "SET UP BY:", headerText::setUpBy, "SAMPLING METHOD:", headerText::samplingMethod);
   lprintAt(st, 3, "RECORDED BY:");
   lprintAt(st, 20, st.block.header(headerText::recordedBy));
-  lprintAt(st, 40, "NO. OF SAMPLES TO TEST: " + rt::str(st.results.analysisReplications));
+  lprintAt(st, 40, "NO. OF SAMPLES TO TEST: " + rt::numberItem(st.results.analysisReplications));
   rt::lprintLine(st.rt);
   rt::lprintLine(st.rt);
   wideLine(st, "FIXED SETUP:", headerText::fixedSetup);

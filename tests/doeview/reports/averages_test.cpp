@@ -110,7 +110,7 @@ TEST_F(AveragesTest, PrintedTableListsEveryFactor) {
   rows += crlf(placed({{1, "  12   FACTOR 12"}, {29, " 12.00000"}, {41, "-12.00000"}}));
 
   const std::string expected =
-      banner("TABLE OF AVERAGES", "") + crlf() + crlf() + header(" 1") + crlf() +
+      banner("TABLE OF AVERAGES", "") + crlf() + crlf() + header(" 1 ") + crlf() +
       crlf("  UNITS OF AVERAGES: DECIBEL") + crlf() + crlf() + rule('=') +
       crlf("  ##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4") + rule('-') + rows + crlf() +
       rule('-') + "\f";

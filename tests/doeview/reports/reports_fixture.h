@@ -124,8 +124,9 @@ class ReportsTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
            crlf(placed({{3, "*"}, {10, title}, {56, "Date: 12-22-2026"}, {78, "*"}})) +
            crlf(placed({{3, "*      " + reportTitle}, {78, "*"}})) + side + crlf("  " + stars);
   }
-  // The experiment header with the given number of samples to test.
-  std::string header(const std::string& samples = " 2") const {
+  // The experiment header with the given number of samples to test (as the
+  // printer writes a number: a leading and a trailing blank).
+  std::string header(const std::string& samples = " 2 ") const {
     return crlf(placed({{3, "EXPERIMENT ID:"}, {20, "EXP-7"}, {40, "RESPONSE:"}, {60, "STRENGTH"}})) +
            crlf(placed({{3, "DEPARTMENT:"}, {20, "MOLDING"}, {40, "UNITS OF MEAS.:"}, {60, "PSI"}})) +
            crlf(placed({{3, "SET UP BY:"}, {20, "A. SMITH"}, {40, "SAMPLING METHOD:"}, {60, "RANDOM"}})) +
