@@ -95,6 +95,7 @@ struct DefchartVariables {
 
   // The sample page.
   std::array<SampleLine, 11> samplePage{};  // lines 1 to 10
+  std::string addPageDate;                  // the date the lines of an add page start with
   int sampleMode = 0;
   double firstSampleOnPage = 1;
   double lastSampleOnPage = 10;

@@ -13,6 +13,7 @@
 #include "defchart/data/study_directory.h"
 #include "defchart/shell/field_editor.h"
 #include "defchart/shell/frame.h"
+#include "defchart/shell/message_row.h"
 #include "defchart/shell/navigation.h"
 #include "defchart/shell/prompts.h"
 #include "runtime/format.h"
@@ -54,16 +55,14 @@ bool addMode(const Defchart& st) { return st.sampleMode == 0; }
 // empty mark becomes on disk counts as none, so a stored page saves again.
 bool validDeleteMark(std::string_view mark) { return mark == "Y" || mark == "N" || allBlank(mark); }
 
-// A save stops at the first line whose size is below 1, so such a size is
-// refused where it would silently drop the lines after it: on an edit page
-// (empty included) and, typed, on an add page, where only a size left empty
-// ends the samples to store.
+// A save stops at the first line whose size is below 1, so on an edit page
+// such a size (empty included) is refused: it would drop the stored samples
+// after it. On an add page that is left to incompleteLine.
 bool pageValid(Defchart& st) {
   for (int line = 1; line <= st.linesOnPage; ++line) {
     const SampleLine& l = pageLine(st, line);
     if (!validDeleteMark(l.deleteMark)) return false;
-    bool sizeBelowOne = rt::val(l.size) < 1;
-    if (sizeBelowOne && (!addMode(st) || !allBlank(l.size))) return false;
+    if (!addMode(st) && rt::val(l.size) < 1) return false;
   }
   return true;
 }
@@ -80,13 +79,57 @@ long linesToWrite(Defchart& st) {
   return n;
 }
 
+// A line of an add page with nothing typed on it: no size, no number
+// defective, and the date and delete mark the page gave it (or none).
+bool lineEmpty(const Defchart& st, const SampleLine& l) {
+  return allBlank(l.size) && allBlank(l.defective) && (allBlank(l.date) || l.date == st.addPageDate) &&
+         (allBlank(l.deleteMark) || l.deleteMark == "N");
+}
+
+// The line of an add page at which a save would stop while it, or a line
+// after it, holds something typed that would be lost; 0 when the lines from
+// there on are all empty (they are simply not stored).
+int incompleteLine(Defchart& st) {
+  if (!addMode(st)) return 0;
+  const int stop = static_cast<int>(linesToWrite(st)) + 1;
+  for (int line = stop; line <= st.linesOnPage; ++line)
+    if (!lineEmpty(st, pageLine(st, line))) return stop;
+  return 0;
+}
+
+std::string incompleteLineText(Defchart& st, int line) {
+  const long sample = rt::roundHalfEven(st.firstSampleOnPage + line - 1);
+  return "Sample " + std::to_string(sample) + " Incomplete: Sample Size Must Be 1 or More.  No Samples Saved.";
+}
+
+// Row 25 as the frame leaves it.
+void blankMessageRow(Defchart& st) {
+  rt::color(st.rt, st.highlightColours.fg, st.highlightColours.bg);
+  blankRows(st, 25, 25, 1, static_cast<int>(messageWidth));
+  rt::color(st.rt, st.normalColours.fg, st.normalColours.bg);
+}
+
+// Nothing of the page is stored: the line is named on row 25 (until the
+// next save or page) and the cursor goes to its sample size.
+void refuseIncompleteLine(Defchart& st, int line) {
+  showModeWord(st, mode::invalidData);
+  showOnMessageRow(st, incompleteLineText(st, line));
+  st.currentLine = line;
+  st.currentField = 2;
+}
+
 // Steps 1 to 5 of a save: validating and writing; false for an invalid page
 // or one that does not fit the study. The page is written whole or not at
 // all.
 bool writePage(Defchart& st) {
   showModeWord(st, mode::saving);
+  blankMessageRow(st);
   if (!pageValid(st)) {
     showModeWord(st, mode::invalidData);
+    return false;
+  }
+  if (const int line = incompleteLine(st)) {
+    refuseIncompleteLine(st, line);
     return false;
   }
   if (!partWritable(st)) {
@@ -303,6 +346,7 @@ void startAddPage(Defchart& st) {
   st.screenCode = screen::samples;
   std::string today = rt::today(st.rt);
   for (int line = 1; line <= linesPerPage; ++line) pageLine(st, line) = {today, "", "", "N"};
+  st.addPageDate = today;
   countSamples(st);
   st.sampleMode = 0;
   st.firstSampleOnPage = st.sampleCount + 1;

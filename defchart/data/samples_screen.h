@@ -20,7 +20,9 @@ void countSamples(Defchart& st);
 void startAddPage(Defchart& st);
 void loadSamplePage(Defchart& st);
 void drawSamplePage(Defchart& st);
-// Saves the page; explicit is F5. Returns false when the page was invalid.
+// Saves the page; explicit is F5. Returns false when the page was invalid or,
+// on an add page, a line without a size comes before something typed (that
+// line is named on row 25 and the cursor put on its size; nothing is stored).
 bool saveSamplePage(Defchart& st, bool explicitSave);
 
 }  // namespace defchart

@@ -5,6 +5,7 @@
 #include "defchart/data/samples_screen.h"
 #include "defchart/shell/option_menu.h"
 #include "tests/defchart/studies/studies_fixture.h"
+#include "tests/support/dir_snapshot.h"
 #include "tests/support/unprivileged.h"
 
 namespace defchart::testing {
@@ -139,15 +140,101 @@ TEST_F(SamplesScreenTest, AStudyWithoutSamplesStartsWithAnAddPage) {
   EXPECT_EQ(rt.screen.col, 10);
 }
 
-TEST_F(SamplesScreenTest, AnAddPageStoresItsLinesUpToTheFirstWithoutASize) {
+TEST_F(SamplesScreenTest, AnAddPageStoresItsLinesUpToTheFirstEmptyOne) {
+  // Lines 1 and 2 typed; what follows on line 3 leaves it empty.
+  const std::string typed = "{ENTER}10{ENTER}3{DOWN}{CTRL+LEFT}20";
+  for (std::string after : {
+           "",
+           "{DOWN}{ENTER}{ENTER}{ENTER}{ENTER}",  // every field of line 3 passed through
+           "{DOWN}{CTRL+LEFT}12-22",              // the date it has typed over it
+           "{DOWN}{CTRL+LEFT}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}",  // the date taken away
+           "{DOWN}{ENTER}{ENTER}{DEL}",           // the delete mark taken away
+       }) {
+    SCOPED_TRACE(after);
+    studyFile(1, "EMPTY");
+    std::filesystem::remove(data / "PAC-1.1");
+    current(1, "EMPTY");
+    EXPECT_TRUE(screen(typed + after + "{F5}").scriptEnded);
+    EXPECT_EQ(study(1), studyBytes("EMPTY", sampleRecord("N", today, "10", "3") + sampleRecord("N", today, "20", "")));
+    EXPECT_EQ(amounts(1), blanks(2 * 120));
+    // A fresh add page after the stored samples, the mode word erased.
+    expectPage(3, 10);
+    EXPECT_EQ(row(8, 24, 6), "■■■■■■");
+    EXPECT_EQ(modeWord(11), blanks(11));
+    EXPECT_EQ(row(25, 1, 79), blanks(79));
+  }
+}
+
+// A line without a size ends the samples a save stores; when it, or a line
+// after it, holds something typed, nothing is stored and the line is named.
+TEST_F(SamplesScreenTest, AnAddPageWithTypedLinesBeyondOneWithoutASizeStoresNothing) {
+  struct Case {
+    std::string what;
+    int study;
+    std::string keys;
+    int line;  // the line named and edited next, at its sample size
+    int sample;
+  };
+  const Case cases[] = {
+      {"number defective without a size between two samples", 1,
+       "{ENTER}100{ENTER}3{DOWN}2{DOWN}{CTRL+LEFT}80{ENTER}4{F5}", 2, 2},
+      {"an empty line between two samples", 1, "{ENTER}100{DOWN}{DOWN}80{F5}", 2, 2},
+      {"sizes on lines 1, 2 and 4", 1, "{ENTER}10{DOWN}20{DOWN}{DOWN}40{F5}", 3, 3},
+      {"an empty first line", 1, "{DOWN}{ENTER}50{F5}", 1, 1},
+      {"only a date of its own", 1, "{ENTER}100{DOWN}{CTRL+LEFT}01{F5}", 2, 2},
+      {"only a delete mark Y", 1, "{ENTER}100{DOWN}{ENTER}{ENTER}Y{F5}", 2, 2},
+      {"a size of 0 on the last typed line", 1, "{ENTER}100{DOWN}0{F5}", 2, 2},
+      {"a size of 0.5", 1, "{ENTER}0.5{DOWN}10{F5}", 1, 1},
+      {"the save before the category amounts", 1, "{ENTER}100{DOWN}{DOWN}80{F1}", 2, 2},
+      {"after 23 stored samples", 2, "{ENTER}50{DOWN}{DOWN}60{F5}", 2, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    studyFile(1, "EMPTY");
+    std::filesystem::remove(data / "PAC-1.1");
+    current(c.study, c.study == 1 ? "EMPTY" : "FULL");
+    const qc::testing::DirSnapshot before = qc::testing::snapshot(data);
+    const long steps = rt.faults.steps;
+    EXPECT_TRUE(screen(c.keys).scriptEnded);
+    EXPECT_EQ(rt.faults.steps, steps) << "no save begun";
+    EXPECT_EQ(qc::testing::snapshot(data), before) << qc::testing::difference(before, qc::testing::snapshot(data));
+    const std::string message =
+        "Sample " + std::to_string(c.sample) + " Incomplete: Sample Size Must Be 1 or More.  No Samples Saved.";
+    EXPECT_EQ(row(25, 1, 79), message + blanks(79 - message.size()));
+    EXPECT_EQ(modeWord(), "INVALID DATA ");
+    EXPECT_EQ(st.screenCode, 3);
+    EXPECT_EQ(st.sampleMode, 0);
+    expectPage(c.study == 1 ? 1 : 24, 10);
+    EXPECT_EQ(rt.screen.row, 4 + c.line);
+    EXPECT_EQ(rt.screen.col, 24);
+  }
+}
+
+TEST_F(SamplesScreenTest, ALineNamedIncompleteKeepsThePageAsTypedUntilItIsCompleted) {
   current(1, "EMPTY");
-  EXPECT_TRUE(screen("{ENTER}10{ENTER}3{DOWN}{CTRL+LEFT}20{DOWN}{DOWN}40{F5}").scriptEnded);
-  EXPECT_EQ(study(1), studyBytes("EMPTY", sampleRecord("N", today, "10", "3") + sampleRecord("N", today, "20", "")));
-  EXPECT_EQ(amounts(1), blanks(2 * 120));
-  // A fresh add page after the stored samples, the mode word erased.
-  expectPage(3, 10);
+  const std::string typed = "{ENTER}100{ENTER}3{DOWN}2{DOWN}{CTRL+LEFT}80{ENTER}4{F5}";
+  EXPECT_TRUE(screen(typed).scriptEnded);
+  EXPECT_EQ(row(5, 10, 34), today + "    100■■■        3■■■■■");
+  EXPECT_EQ(row(6, 10, 34), today + "    ■■■■■■        2■■■■■");
+  EXPECT_EQ(row(7, 10, 34), today + "    80■■■■        4■■■■■");
+  for (int r = 5; r <= 7; ++r) EXPECT_EQ(row(r, 52, 1), "N");
   EXPECT_EQ(row(8, 24, 6), "■■■■■■");
+
+  // The size typed where the cursor waits, then a delete mark that is
+  // refused: the line is complete now, so row 25 no longer names it.
+  EXPECT_TRUE(screen(typed + "90{ENTER}{ENTER}X{F5}").scriptEnded);
+  EXPECT_EQ(modeWord(), "INVALID DATA ");
+  EXPECT_EQ(row(25, 1, 79), blanks(79));
+  EXPECT_EQ(cell(25, 1), (rt::Cell{' ', 10, 0}));
+  EXPECT_EQ(study(1), studyBytes("EMPTY", ""));
+
+  EXPECT_TRUE(screen(typed + "90{ENTER}{ENTER}X{F5}N{F5}").scriptEnded);
+  EXPECT_EQ(study(1), studyBytes("EMPTY", sampleRecord("N", today, "100", "3") + sampleRecord("N", today, "90", "2") +
+                                              sampleRecord("N", today, "80", "4")));
+  EXPECT_EQ(amounts(1), blanks(3 * 120));
+  expectPage(4, 10);
   EXPECT_EQ(modeWord(11), blanks(11));
+  EXPECT_EQ(row(25, 1, 79), blanks(79));
 }
 
 TEST_F(SamplesScreenTest, NewSamplesGetBlankAmountsOnlyForPartsWithCategories) {
