@@ -30,6 +30,7 @@ struct SampleSeries {
   std::array<std::string, capacity + 1> date{};  // 10 characters
   std::array<float, capacity + 1> size{};
   std::array<float, capacity + 1> count{};  // defectives, one category's or a block's amounts
+  std::array<long, capacity + 1> record{};  // the sample's record number (0 for a group)
 };
 
 // The category numbers of a block, in the order entered.
@@ -60,6 +61,7 @@ inline constexpr int badData = 2;  // P-chart: a size <= 0, a negative count or 
 // The statistics of a P-chart (fractions, not per cent).
 struct PChartStats {
   int status = chartStatus::drawn;
+  int badSample = 0;  // badData: the position of the first sample found bad
   int limitSelection = 1;
   float pb = 0;      // plain mean of the sample fractions
   float pbSpec = 0;  // PB for selections 1 and 2, PB'(%) / 100 for 3 and 4

@@ -32,6 +32,7 @@ PChartStats computePChartStats(const SampleSeries& series, int limitSelection, f
   for (int i = 1; i <= n; ++i) {
     if (badSample(series, i)) {
       r.status = chartStatus::badData;
+      r.badSample = i;
       return r;
     }
   }

@@ -16,7 +16,8 @@ float lowerControlLimit(float p, float n);
 // The statistics over samples 1 to series.n (n >= 1). limitSelection 1 to 4;
 // specifiedPercent is PB'(%) and is used for selections 3 and 4 only.
 // status badData when a sample has a size of 0 or below, a negative count
-// or a count above its size (nothing else is computed); failed when PB is 0.
+// or a count above its size (badSample is the first such position; nothing
+// else is computed); failed when PB is 0.
 PChartStats computePChartStats(const SampleSeries& series, int limitSelection, float specifiedPercent);
 
 }  // namespace defchart

@@ -215,7 +215,7 @@ void drawPlot(Defchart& st, const PChartStats& stats, int n, const std::string& 
 
 }  // namespace
 
-void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series) {
+void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series, long* badSample) {
   ChartErrorScope errors(st);
   status = chartStatus::drawn;
   enterChartGraphics(st);
@@ -230,6 +230,8 @@ void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSer
   }
   const PChartStats stats = computePChartStats(samples, choices.limitSelection, choices.specifiedPercent);
   status = stats.status;
+  if (status == chartStatus::badData && badSample != nullptr)
+    *badSample = samples.record[static_cast<std::size_t>(stats.badSample)];
   if (status != chartStatus::drawn) return;
   const std::string title = request.entry[8];
   drawPlot(st, stats, samples.n, title, choices.blockText);

@@ -57,16 +57,23 @@ void drawSelectionScreen(Defchart& st) {
   writeAt(st, 14, 15, "4. Specified Limits based on Individual Sample Sizes");
 }
 
-// The second line of the message of a chart that could not be drawn.
-const char* failureReason(int status) {
-  if (status == chartStatus::failed) return "PB = 0.";
-  if (status == chartStatus::badData) return "BAD SAMPLE DATA.";
-  return nullptr;
+// How a chart run ended.
+struct ChartOutcome {
+  int status = chartStatus::drawn;
+  long badSample = 0;  // badData: the record number of the first bad sample
+};
+
+// The second line of the message of a chart that could not be drawn; it
+// ends before the frame (25 columns from the message column).
+std::string failureReason(const ChartOutcome& outcome) {
+  if (outcome.status == chartStatus::failed) return "PB = 0.";
+  if (outcome.badSample > 0) return "BAD SAMPLE DATA. #" + std::to_string(outcome.badSample);
+  return "BAD SAMPLE DATA.";
 }
 
-void showFailure(Defchart& st, int status) {
+void showFailure(Defchart& st, const ChartOutcome& outcome) {
   writeAt(st, messageRow, messageColumn, "UNABLE TO PLOT.");
-  writeAt(st, messageRow + 1, messageColumn, failureReason(status));
+  writeAt(st, messageRow + 1, messageColumn, failureReason(outcome));
 }
 
 // Takes the message away again; the category line of row 7 runs under it
@@ -112,15 +119,15 @@ void askSpecifiedFraction(Defchart& st) {
   requestEntry(st, 3) = st.edit.text;
 }
 
-// Loads the range and draws the chart; returns the chart's status, drawn
-// when there were too few samples to chart.
-int drawChart(Defchart& st) {
+// Loads the range and draws the chart; returns how it ended, drawn when
+// there were too few samples to chart.
+ChartOutcome drawChart(Defchart& st) {
   requestEntry(st, 6) = rt::str(st.currentStudy);
   writeAt(st, 20, 60, "PLEASE WAIT");
   const long first = rt::roundHalfEven(rt::val(requestEntry(st, 4)));
   const long last = rt::roundHalfEven(rt::val(requestEntry(st, 5)));
   loadSampleSeries(st, st.series, first, last);
-  int status = chartStatus::drawn;
+  ChartOutcome outcome;
   if (st.series.n > 1) {
     requestEntry(st, 7) = rt::str(st.series.n);
     const std::string& basis = requestEntry(st, 1);
@@ -130,17 +137,17 @@ int drawChart(Defchart& st) {
       requestEntry(st, 8) = withoutTrailingBlanks(st.categoryNames[static_cast<std::size_t>(std::clamp(c, 1L, 80L))]);
     }
     if (basis == "B") requestEntry(st, 8) = "(BLOCK)" + applyBlockBasis(st, st.series, first, last, st.blockList);
-    runPChart(st, st.chartRequest, status, st.series);
+    runPChart(st, st.chartRequest, outcome.status, st.series, &outcome.badSample);
   }
   returnFromChart(st);
-  return status;
+  return outcome;
 }
 
 }  // namespace
 
 void runPChartSelectionScreen(Defchart& st) {
-  // The status of the last chart while its message is to be shown.
-  int message = chartStatus::drawn;
+  // The last chart while its message is to be shown.
+  ChartOutcome message;
   for (;;) {
     requestEntry(st, 1) = "A";
     requestEntry(st, 2) = "1";
@@ -153,17 +160,17 @@ void runPChartSelectionScreen(Defchart& st) {
     drawSelectionScreen(st);
     // The message of a chart that could not be drawn is written again over
     // the redrawn screen and stays until the next edit has ended.
-    if (message != chartStatus::drawn) showFailure(st, message);
+    if (message.status != chartStatus::drawn) showFailure(st, message);
 
     for (;;) {
       if (st.currentField == basisField && !partHasCategories(st)) st.currentField = limitField;
       const int field = st.currentField;
-      editSelectionField(st, message != chartStatus::drawn);
+      editSelectionField(st, message.status != chartStatus::drawn);
       const rt::Key key = st.edit.key;
       requestEntry(st, field) = st.edit.text;
-      if (message != chartStatus::drawn) {
+      if (message.status != chartStatus::drawn) {
         clearFailure(st);
-        message = chartStatus::drawn;
+        message = {};
       }
       if (field == basisField && requestEntry(st, 1) == "B") runBlockEntry(st);
       if (key == rt::keys::esc) return;

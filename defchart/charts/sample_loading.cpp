@@ -8,6 +8,7 @@
 
 #include "defchart/data/record_files.h"
 #include "runtime/format.h"
+#include "runtime/runtime.h"
 
 namespace defchart {
 
@@ -21,6 +22,7 @@ float value(const std::string& text) { return static_cast<float>(rt::val(text));
 
 // The record numbers of the samples that count among first to last, at most `limit`.
 std::vector<long> countingRecords(Defchart& st, long first, long last, std::size_t limit) {
+  rt::showWhileWorking(st.rt, false);  // the study may be long
   std::vector<long> records;
   if (first > last) return records;
   openStudyFile(st);
@@ -62,6 +64,7 @@ void loadSampleSeries(Defchart& st, SampleSeries& series, long first, long last)
     series.date[i] = s.sampleDate;
     series.size[i] = value(s.sampleSize);
     series.count[i] = value(s.defectiveCount);
+    series.record[i] = r;
   }
   closeStudyHandle(st);
 }

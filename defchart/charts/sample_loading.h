@@ -9,8 +9,9 @@
 
 namespace defchart {
 
-// The date, size and number defective of every sample of records first to
-// last whose delete mark is "N", as positions 1 to n (at most 100).
+// The date, size, number defective and record number of every sample of
+// records first to last whose delete mark is "N", as positions 1 to n (at
+// most 100).
 void loadSampleSeries(Defchart& st, SampleSeries& series, long first, long last);
 // All samples of records 1 to last (at most 400) in groups of four samples
 // that count: size(g) the sum of the group's sizes; date(1) the first and

@@ -98,18 +98,24 @@ TEST(PChartCalculation, FailsWhenPbIsZeroOrASampleCannotBeComputed) {
     const char* what;
     std::vector<float> sizes, counts;
     int status;
+    int badSample;  // the first bad position
   };
   const Case cases[] = {
-      {"every count zero", {50, 60}, {0, 0}, chartStatus::failed},
-      {"a size of zero", {50, 0}, {1, 0}, chartStatus::badData},
-      {"a negative size", {50, -5}, {1, 0}, chartStatus::badData},
-      {"a negative count", {50, 50}, {3, -1}, chartStatus::badData},
-      {"a count above its size", {50, 5}, {1, 6}, chartStatus::badData},
-      {"a count equal to its size", {50, 5}, {1, 5}, chartStatus::drawn},
+      {"every count zero", {50, 60}, {0, 0}, chartStatus::failed, 0},
+      {"a size of zero", {50, 0}, {1, 0}, chartStatus::badData, 2},
+      {"a negative size", {50, -5}, {1, 0}, chartStatus::badData, 2},
+      {"a negative count", {50, 50}, {3, -1}, chartStatus::badData, 2},
+      {"a count above its size", {50, 5}, {1, 6}, chartStatus::badData, 2},
+      {"a count equal to its size", {50, 5}, {1, 5}, chartStatus::drawn, 0},
+      {"the first of two bad ones", {50, 60, 0, 10}, {1, 61, 0, 11}, chartStatus::badData, 2},
+      {"the first sample", {0, 60}, {0, 1}, chartStatus::badData, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(computePChartStats(series(c.sizes, c.counts), 1, 0).status, c.status) << c.what;
-    EXPECT_EQ(computePChartStats(series(c.sizes, c.counts), 2, 0).status, c.status) << c.what;
+    for (int selection : {1, 2}) {
+      const PChartStats s = computePChartStats(series(c.sizes, c.counts), selection, 0);
+      EXPECT_EQ(s.status, c.status) << c.what;
+      EXPECT_EQ(s.badSample, c.badSample) << c.what;
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 // and the message of a chart that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "defchart/charts/chart_menu.h"
 #include "defchart/charts/pchart_selection.h"
 #include "defchart/shell/frame.h"
@@ -279,9 +281,9 @@ TEST_F(PChartSelectionTest, AChartThatCannotBeDrawnLeavesItsMessageUntilTheNextK
   };
   const Case cases[] = {
       {20, {{"10", "0"}, {"20", "0"}}, "PB = 0."},
-      {20, {{"10", "12"}, {"20", "1"}}, "BAD SAMPLE DATA."},
+      {20, {{"10", "12"}, {"20", "1"}}, "BAD SAMPLE DATA. #1"},
       {0, {{"10", "0"}, {"20", "0"}}, "PB = 0."},
-      {0, {{"0", "0"}, {"20", "1"}}, "BAD SAMPLE DATA."},
+      {0, {{"20", "1"}, {"0", "0"}}, "BAD SAMPLE DATA. #2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.reserved) + " " + c.reason);
@@ -293,7 +295,7 @@ TEST_F(PChartSelectionTest, AChartThatCannotBeDrawnLeavesItsMessageUntilTheNextK
     EXPECT_EQ(rt.graphics.mode, 0);
     expectCursor(c.reserved > 0 ? 6 : 9, c.reserved > 0 ? 47 : 25);
     EXPECT_EQ(row(6, 55, 25), text("UNABLE TO PLOT.", 25));
-    EXPECT_EQ(row(7, 55, static_cast<int>(reason.size())), reason);
+    EXPECT_EQ(row(7, 55, 25), text(reason, 25));
     EXPECT_EQ(cell(6, 55).fg, 15);
     EXPECT_EQ(cell(6, 55).bg, 9);
     EXPECT_EQ(row(4, 4, 40), text("P-Chart         - Samples  1 to  2", 40));
@@ -302,6 +304,52 @@ TEST_F(PChartSelectionTest, AChartThatCannotBeDrawnLeavesItsMessageUntilTheNextK
     EXPECT_TRUE(selection("{F5}{ENTER}").scriptEnded);
     EXPECT_EQ(row(6, 50, 30), blanks(30));
     EXPECT_EQ(row(7, 27, 53), text(row7, 53));
+  }
+}
+
+// Needs the chart routine: it finds the bad sample.
+TEST_F(PChartSelectionTest, BadSampleDataNamesTheFirstBadSampleByItsNumber) {
+  struct Case {
+    const char* what;
+    int reserved;
+    int count;                                      // samples of size 10 with 2 defective, amounts 1, 0, 2
+    std::function<void(std::vector<TestSample>&)> spoil;  // on the vector, sample k at k - 1
+    std::string keys;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"defectives; two bad ones, deleted ones before them, the range from 6", 20, 30,
+       [](std::vector<TestSample>& s) {
+         s[9].mark = s[11].mark = "Y";
+         s[16].defective = "11";
+         s[24].size = "0";
+       },
+       "{F5}", "BAD SAMPLE DATA. #17"},
+      {"a category's amount", 20, 30, [](std::vector<TestSample>& s) { s[19].amounts[1] = "15"; }, "2{F5}",
+       "BAD SAMPLE DATA. #20"},
+      {"a block's sum", 20, 30, [](std::vector<TestSample>& s) { s[7].amounts[2] = "10"; },
+       "B{ENTER}1{ENTER}3{ENTER}{ENTER}{F5}", "BAD SAMPLE DATA. #8"},
+      {"a three-digit number", 0, 1000, [](std::vector<TestSample>& s) { s[998].size = "-5"; }, "{F5}",
+       "BAD SAMPLE DATA. #999"},
+      {"the last of 1000", 0, 1000, [](std::vector<TestSample>& s) { s[999].defective = "-1"; }, "{F5}",
+       "BAD SAMPLE DATA. #1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TestSample> study = samples(c.count);
+    c.spoil(study);
+    chartData(c.reserved, c.reserved > 0 ? 5 : 0, study);
+    EXPECT_TRUE(selection(c.keys).scriptEnded);
+    EXPECT_EQ(rt.graphics.mode, 0);
+    EXPECT_EQ(row(6, 55, 25), text("UNABLE TO PLOT.", 25));
+    // Within the frame, whose line stays in column 80.
+    EXPECT_EQ(row(7, 55, 25), text(c.reason, 25));
+    EXPECT_EQ(row(7, 80, 1), "║");
+    // The key that ends the next edit takes it away.
+    EXPECT_TRUE(selection(c.keys + "{ENTER}").scriptEnded);
+    EXPECT_EQ(row(6, 50, 30), blanks(30));
+    EXPECT_EQ(row(7, 27, 53),
+              text(c.reserved > 0 ? "Specific Category - cat. #" : "Part does not contain category data", 53));
   }
 }
 

@@ -20,6 +20,15 @@ TEST_F(SampleLoading, SamplesNotMarkedNAreSkippedWithoutGaps) {
   EXPECT_EQ(st.series.size[3], 90.0f);
   EXPECT_EQ(st.series.count[2], 3.0f);
   EXPECT_EQ(st.series.date[2], "10-03-2026");
+  // Each position knows its sample's number, to name it.
+  EXPECT_EQ(st.series.record[1], 1);
+  EXPECT_EQ(st.series.record[2], 3);
+  EXPECT_EQ(st.series.record[3], 5);
+  loadSampleSeries(st, st.series, 3, 5);
+  ASSERT_EQ(st.series.n, 2);
+  EXPECT_EQ(st.series.record[1], 3);
+  EXPECT_EQ(st.series.record[2], 5);
+  loadSampleSeries(st, st.series, 1, 5);
 
   applyCategoryBasis(st, st.series, 1, 5, 2);
   EXPECT_EQ(st.series.count[1], 1.0f);
