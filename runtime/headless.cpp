@@ -18,7 +18,15 @@ bool releaseGroup(HeadlessState& s) {
 
 void useHeadlessConsole(Runtime& rt, std::shared_ptr<HeadlessState> state) {
   rt.console = Console{};
-  rt.console.present = [state](Runtime&) { ++state->presents; };
+  rt.console.present = [state](Runtime&) {
+    ++state->presents;
+    state->working = false;
+  };
+  rt.console.working = [state](Runtime& r, bool renew) {
+    if (state->working && !renew) return;
+    state->working = true;
+    state->shownWhileWorking.push_back(r.screen);
+  };
   rt.console.keyWaiting = [state](Runtime&, int timeoutMs) {
     HeadlessState& s = *state;
     if (!s.waiting.empty()) return true;

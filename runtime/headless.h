@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
@@ -17,6 +18,11 @@ struct HeadlessState {
   std::vector<Key> waiting;  // the group typed so far, not yet taken
   int idleWaits = 0;         // timed waits since the last key without one arriving
   int presents = 0;
+  // The screen as it was each time the program went on to work that may take
+  // a while (showWhileWorking): what a terminal shows while it runs. One per
+  // stretch between two presents, and one for each renewal.
+  std::vector<Screen> shownWhileWorking;
+  bool working = false;  // since the last present
 };
 
 // Sets the runtime's console to the script. Keys arrive group by group: a

@@ -134,6 +134,7 @@ void sendToDevice(Runtime& rt, std::string_view out) {
 // One output step: the bytes go into the memory copy once and to the device.
 void emit(Runtime& rt, std::string_view out) {
   if (out.empty()) return;
+  showWhileWorking(rt, false);
   rt.printer.bytes.append(out);
   if (pdfKind(rt.printer)) {
     printing::layText(currentJob(rt.printer).layout, out);
@@ -222,6 +223,7 @@ void endPrintJob(Runtime& rt) {
   }
   const bool toFolder = p.setting.kind == PrinterKind::Pdf;
   std::string path;
+  showWhileWorking(rt, false);  // the print queue may take its time
   bool done = attempt(rt, [&] {
     if (int e = renderPages(job)) return e;
     if (!job.pdfFinished) {

@@ -71,6 +71,10 @@ bool pause(Runtime& rt, int ms) {
   return rt.console.keyWaiting && rt.console.keyWaiting(rt, ms);
 }
 
+void showWhileWorking(Runtime& rt, bool renew) {
+  if (rt.console.working) rt.console.working(rt, renew);
+}
+
 void setKeyboardState(Runtime& rt, std::uint8_t state) { rt.keyboardState = state; }
 
 void setFunctionKeyText(Runtime& rt, int n, std::string_view text) {

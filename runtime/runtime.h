@@ -30,6 +30,11 @@ struct OpenFile;  // files.cpp
 struct Console {
   // Shows the screen model (and framebuffer) as it is now.
   std::function<void(Runtime&)> present;
+  // The program goes on to work that may take noticeable time: the screen
+  // model as it is now is to be shown should the work not be over in a
+  // moment (unless the screen is shown again before). Without `renew`, a
+  // screen already waiting to be shown stays the one shown.
+  std::function<void(Runtime&, bool renew)> working;
   // Waits up to timeoutMs (0: only look, negative: as long as it takes) until
   // a key is waiting; does not take it.
   std::function<bool(Runtime&, int timeoutMs)> keyWaiting;
@@ -81,6 +86,14 @@ Key waitForKey(Runtime& rt);  // waits as long as it takes (sleeps in the kernel
 // Waits up to `ms` milliseconds, returning early when a key is waiting.
 // Returns whether a key is waiting. Used for the counted pauses of the programs.
 bool pause(Runtime& rt, int ms);
+
+// Work that may take noticeable time follows (printing, a calculation, file
+// work): what the program has written so far reaches the terminal should it
+// last longer than a moment, and costs nothing when it is over at once.
+// A program calls it after writing a message such as "Calculating Results";
+// the printer and the saves call it without `renew` at every step, which
+// keeps the screen of the step that began the work.
+void showWhileWorking(Runtime& rt, bool renew = true);
 
 void setKeyboardState(Runtime& rt, std::uint8_t state);
 void setFunctionKeyText(Runtime& rt, int n, std::string_view text);

@@ -830,6 +830,7 @@ Recovery recoverSave(Runtime& rt, std::string_view journalName) {
 }
 
 SaveScope::SaveScope(Runtime& rt, std::string_view journalName, SaveKind kind) : rt_(rt) {
+  showWhileWorking(rt, false);  // the syncs of a save may take their time
   beginSave(rt, journalName, kind);
 }
 

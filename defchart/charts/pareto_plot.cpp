@@ -157,6 +157,7 @@ void runPareto(Defchart& st, ChartRequest& request, int& status, const SampleSer
   status = chartStatus::drawn;
   lineAt(st, 10, 28, "PERFORMING CALCULATIONS");
   lineAt(st, 12, 34, "PLEASE WAIT");
+  rt::showWhileWorking(st.rt);
   const auto& e = request.entry;
   const auto categories = static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[3])))));
   const auto reportType = static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[2])))));

@@ -8,6 +8,7 @@
 #include "doeview/reports/report_common.h"
 #include "doeview/shell/input.h"
 #include "runtime/format.h"
+#include "runtime/runtime.h"
 #include "runtime/screen.h"
 
 namespace doeview {
@@ -76,6 +77,7 @@ bool runPooling(Doeview& st) {
       if (fValuesComputable(st.results)) {
         rt::cls(rt);
         rt::printAt(st.rt, 13, 30, "Calculating F values  ");
+        rt::showWhileWorking(rt);
       }
       return true;
     } else if (key == rt::keys::esc) {

@@ -11,6 +11,7 @@
 #include "doeview/shell/locations.h"
 #include "doeview/shell/menus.h"
 #include "doeview/shell/messages.h"
+#include "runtime/runtime.h"
 #include "runtime/screen.h"
 
 namespace doeview {
@@ -22,6 +23,7 @@ void announce(Doeview& st, const char* text) {
   rt::cls(st.rt);
   rt::locate(st.rt, 13, 30);
   rt::print(st.rt, text);
+  rt::showWhileWorking(st.rt);
 }
 
 void runReport(Doeview& st) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/terminal/deferred_show.h"
 #include "runtime/terminal/key_decoder.h"
 #include "runtime/terminal/screen_layout.h"
 #include "runtime/terminal/screen_writer.h"
@@ -300,11 +301,9 @@ void measure(TerminalState& s) {
   s.tooSmall = !screenFits(s.rows, s.cols);
 }
 
-// Sends the screen as it is now: only what changed, in one write.
-void present(Runtime& rt) {
-  TerminalState& s = state();
-  if (!s.raw) return;
-  TerminalFrame next = s.tooSmall ? tooSmallFrame(s.rows, s.cols) : composeFrame(rt, s.rows, s.cols);
+// Sends what differs between the terminal and `next`, in one write. Runs on
+// the program's thread, or on the deferred show's while the program works.
+void writeFrame(TerminalState& s, const TerminalFrame& next) {
   s.output.clear();
   if (!s.entered) {
     s.output = s.enterScreen;
@@ -314,8 +313,26 @@ void present(Runtime& rt) {
   if (!s.output.empty()) writeAll(s.output.data(), s.output.size());
 }
 
+// Sends the screen as it is now: only what changed, in one write.
+void present(Runtime& rt) {
+  TerminalState& s = state();
+  cancelShow();
+  if (!s.raw) return;
+  writeFrame(s, s.tooSmall ? tooSmallFrame(s.rows, s.cols) : composeFrame(rt, s.rows, s.cols));
+}
+
+// The program goes on to work that may take a while: the screen as it is
+// now goes out should the work last longer than workShownAfter (counted from
+// the first call since the screen was last shown).
+void working(Runtime& rt, bool renew) {
+  TerminalState& s = state();
+  if (!s.raw || s.tooSmall || (!renew && showScheduled())) return;
+  scheduleShow([next = composeFrame(rt, s.rows, s.cols)] { writeFrame(state(), next); }, workShownAfter, renew);
+}
+
 void onTerminalResized(Runtime& rt) {
   TerminalState& s = state();
+  cancelShow();
   char buf[64];
   bool continued = false;
   for (ssize_t n; (n = ::read(s.resizePipe[0], buf, sizeof buf)) > 0;)
@@ -406,10 +423,12 @@ void leaveKeyMode(TerminalState& s) {
 }
 
 // Before a hand-over: the terminal gets its settings back but keeps showing
-// the last screen until the next program draws its first one.
-void suspend(Runtime&) {
+// the last screen, as the program left it, until the next program draws its
+// first one.
+void suspend(Runtime& rt) {
   TerminalState& s = state();
   if (!s.raw) return;
+  present(rt);
   std::string bytes = s.caps.sgr0 + s.caps.cnorm;
   writeAll(bytes.data(), bytes.size());
   leaveKeyMode(s);
@@ -504,6 +523,7 @@ void makeRawTermios() {
 void setConsole(Runtime& rt) {
   rt.console = Console{};
   rt.console.present = present;
+  rt.console.working = working;
   rt.console.keyWaiting = keyWaiting;
   rt.console.takeKey = takeKey;
   rt.console.suspend = suspend;
@@ -544,6 +564,7 @@ void attach(Runtime& rt) {
 void detach() {
   TerminalState& s = state();
   if (!s.attached) return;
+  stopShowing();
   if (s.raw) {
     // The cursor to the last line (where a terminal without an alternate
     // screen then goes on), ordinary text, the cursor shown, the screen from

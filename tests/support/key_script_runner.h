@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +32,20 @@ class KeyScriptRunner {
     std::size_t n = scriptState->waiting.size();
     for (std::size_t g = scriptState->nextGroup; g < scriptState->script.size(); ++g) n += scriptState->script[g].size();
     return n;
+  }
+
+  // Row `row` of each screen the last run had up as it went on to work that
+  // may take a while (what a terminal shows while it runs), blanks trimmed.
+  std::vector<std::string> rowShownWhileWorking(int row) const {
+    std::vector<std::string> rows;
+    if (!scriptState) return rows;
+    for (const rt::Screen& s : scriptState->shownWhileWorking) {
+      std::string text;
+      for (int c = 1; c <= rt::Screen::cols; ++c) text += static_cast<char>(s.at(row, c).ch);
+      const auto first = text.find_first_not_of(' ');
+      rows.push_back(first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1));
+    }
+    return rows;
   }
 
   // Runs `action` just before the program takes the `occurrence`-th `key`

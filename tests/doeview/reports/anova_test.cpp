@@ -289,6 +289,8 @@ TEST_F(AnovaTest, PrintedTableWithPercentLabels) {
   fiveFactorsPooled();
   run("{F10}", [&] { runAnovaResults(st); });
   EXPECT_EQ(rt.printer.bytes, pooledFiveFactorPrintout());
+  // What the terminal shows while the job is printed and delivered.
+  EXPECT_EQ(rowShownWhileWorking(13), std::vector<std::string>{"Please Wait While Printing"});
   // The table is drawn again with the screen's labels.
   EXPECT_EQ(text(7, 55, 23), "   16.00   1.0    37.50");
   EXPECT_EQ(text(10, 66, 4), "5.0 ");

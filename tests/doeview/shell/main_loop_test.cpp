@@ -92,6 +92,10 @@ TEST_F(MainLoop, CriterionThreeThenOneUsesEveryReplicationAgain) {
   EXPECT_EQ(afterOne, 4.0f);
   EXPECT_EQ(trialOne, 43.75f);
   EXPECT_EQ(st.criterion, 3) << "criterion 3 can be chosen again";
+  // Each calculation is announced to the terminal before it runs.
+  EXPECT_EQ(rowShownWhileWorking(13), (std::vector<std::string>{"Calculating Results", "Calculating F values",
+                                                                "Calculating Results", "Calculating F values",
+                                                                "Calculating Results", "Calculating F values"}));
   EXPECT_EQ(st.results.analysisReplications, 1.0f);
   EXPECT_EQ(st.block.replicationCount, 4.0f);
   EXPECT_EQ(row(2, 15, 24), "ANOVA - REPORT SELECTION");
