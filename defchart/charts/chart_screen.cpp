@@ -22,7 +22,7 @@ ChartErrorScope::ChartErrorScope(Defchart& st) : st_(st), saved_(st.rt.handler) 
     // The charts write no files: whatever else the user chose ends the program.
     rt::closeAllFiles(st.rt);
     rt::cls(st.rt);
-    throw rt::EndProgram{};
+    throw rt::EndProgram{1};
   });
 }
 

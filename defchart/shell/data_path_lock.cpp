@@ -35,7 +35,7 @@ void lockDataPath(Defchart& st) {
     // The holder may have changed since the last try.
     showOnMessageRow(st, dataPathInUseText(st.config.dataPath, lock.holderPid));
     shown = true;
-    waitForF10OrEnd(st, 0);
+    waitForF10OrEnd(st, 1);
   }
 }
 

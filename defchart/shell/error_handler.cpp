@@ -82,9 +82,10 @@ rt::ErrorAction errorHandler(Defchart& st, int errorNumber, int errorLocation) {
     return rt::ErrorAction::Retry;
   }
   if (st.errorCode == 1) throw rt::RestartProgram{};
+  // Ended by a failure: a script that started the program can tell.
   rt::closeAllFiles(st.rt);
   rt::cls(st.rt);
-  throw rt::EndProgram{};
+  throw rt::EndProgram{1};
 }
 
 void reportError(Defchart& st) {

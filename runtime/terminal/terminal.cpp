@@ -639,7 +639,10 @@ int runProgram(Runtime& rt, const std::function<void()>& body) {
   std::string printProblem = finishLastPrintJob(rt);
   closeAllFiles(rt);
   detach();
-  if (!printProblem.empty()) std::fprintf(stderr, "%s\n", printProblem.c_str());
+  if (!printProblem.empty()) {
+    std::fprintf(stderr, "%s\n", printProblem.c_str());
+    if (status == 0) status = 1;  // the program's work did not all get out
+  }
   restoreSizeLimitSignal();
   sizeLimitIgnored = false;
   return status;

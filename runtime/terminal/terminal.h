@@ -15,7 +15,8 @@ void attach(Runtime& rt);
 void detach();
 
 // The whole life of a program on the terminal: attach, run body, detach.
-// Returns the exit status (EndProgram's status, 0 when body returns).
+// Returns the exit status (EndProgram's status, 0 when body returns; 1 when
+// the print job still open at the end could not be delivered).
 int runProgram(Runtime& rt, const std::function<void()>& body);
 
 }  // namespace rt::terminal

@@ -19,13 +19,20 @@ void handOver(Anova& st, const char* program, int where) {
   rt::startProgramFile(st.rt, program);
 }
 
+// Back to the menu, or the end when there is none. The end tells a failure:
+// the menu could not be started, or the last experiment was not reported.
 void leave(Anova& st) {
-  if (!rt::findProgramFile(st.rt, menuProgram).empty()) handOver(st, menuProgram, location::startMenu);
+  if (!rt::findProgramFile(st.rt, menuProgram).empty()) {
+    handOver(st, menuProgram, location::startMenu);
+    throw rt::EndProgram{1};  // given up
+  }
+  if (st.lastReportFailed) throw rt::EndProgram{1};
 }
 
 }  // namespace
 
 void reportOn(Anova& st, const std::string& fileName) {
+  st.lastReportFailed = true;  // until the report program has it
   st.rt.location = location::readExperiment;
   st.stepGivenUp = false;
   std::string text = rt::readWholeFile(st.rt, fileName);
@@ -59,6 +66,7 @@ void runAnova(rt::Runtime& rt, const std::vector<std::string>& args) {
       switch (handedBackScreen(st, summarizeBlock(st))) {
         case HandedBackChoice::startReport:
           handOver(st, reportProgram, location::startReport);
+          st.lastReportFailed = true;  // given up
           break;
         case HandedBackChoice::chooseAnother:
           again = false;

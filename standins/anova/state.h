@@ -22,6 +22,9 @@ inline constexpr int startMenu = 50;
 struct AnovaVariables {
   // The error handler's last answer was to give the failed step up.
   bool stepGivenUp = false;
+  // The last experiment asked for was not reported (refused, or a step given
+  // up): leaving now ends the program with a failure.
+  bool lastReportFailed = false;
   // The entry chosen last on the list of experiment files.
   std::size_t selected = 0;
 };

@@ -205,6 +205,24 @@ TEST(RealTerminal, WritesPastTheFileSizeLimitAreErrorsNotTheEnd) {
   EXPECT_LE(fs::file_size(printer), 2048u);
 }
 
+// A job still open at the end that cannot be delivered: told once the
+// terminal is back, and the exit status says the program failed.
+TEST(RealTerminal, ALastPrintoutThatCannotBeDeliveredEndsWithAFailure) {
+  MenuDirectory d;
+  const fs::path bin = d.dir() / "bin";
+  fs::create_directory(bin);
+  std::ofstream(bin / "lp") << "#!/bin/sh\ncat > /dev/null\necho 'lp: no such printer' >&2\nexit 1\n";
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  const std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  TmuxSession tmux({.argv = {"sh", "-c", "\"$0\" 2> err; echo \"ENDED $?\"; cat err; exec sleep 60", thisProgram().string()},
+                    .term = "xterm-256color", .workdir = d.dir(),
+                    .env = {{"QC_TERMINAL_HELPER", "printlast"}, {"QC_PRINTER", "lp"}, {"PATH", path}}});
+  ASSERT_TRUE(tmux.waitForText("WAITING")) << tmux.capture();
+  tmux.sendKeys({"Enter"});
+  ASSERT_TRUE(tmux.waitForText("ENDED 1")) << tmux.capture();
+  EXPECT_TRUE(tmux.waitForText("the last printout could not be delivered (printer error 25)")) << tmux.capture();
+}
+
 // A signal mask ("SigIgn:" and the like) of /proc/PID/status as the pane
 // shows it.
 unsigned long long signalMask(const std::string& shown, const std::string& name) {

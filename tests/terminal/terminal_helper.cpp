@@ -1,8 +1,8 @@
 // When the environment names a helper (QC_TERMINAL_HELPER), the test program
 // does not run its tests but becomes a small program on the real terminal,
 // run by the tests in tmux: it shows the keys it is given, a graphics
-// screen or the screens' colours, ends in one of the ways a program can, or
-// writes past the file size limit.
+// screen or the screens' colours, ends in one of the ways a program can,
+// writes past the file size limit, or ends with a print job open.
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -86,6 +86,15 @@ void writePastTheSizeLimit(rt::Runtime& rt) {
   rt::waitForKey(rt);
 }
 
+// Prints a line after the last key wait, so the job is still open when the
+// program ends.
+void printLast(rt::Runtime& rt) {
+  rt::cls(rt);
+  rt::print(rt, "WAITING");
+  rt::waitForKey(rt);
+  rt::lprintLine(rt, "THE LAST LINE");
+}
+
 int runHelper(std::string_view name) {
   rt::Runtime rt;
   return rt::terminal::runProgram(rt, [&] {
@@ -94,6 +103,7 @@ int runHelper(std::string_view name) {
     if (name == "colours") showColours(rt);
     if (name == "end3" || name == "fail") endAfterAKey(rt, name);
     if (name == "sizelimit") writePastTheSizeLimit(rt);
+    if (name == "printlast") printLast(rt);
   });
 }
 

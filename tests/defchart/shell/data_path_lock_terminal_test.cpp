@@ -94,7 +94,7 @@ TEST(TwoChartProgramsOnOneDataPath, AKilledCopyLeavesNoLockBehind) {
   ASSERT_TRUE(third.waitForText(inUseBy(second.pid()))) << third.capture();
   third.sendKeys({"Escape"});
   ASSERT_TRUE(third.waitUntilEnded()) << third.capture();
-  EXPECT_EQ(third.exitStatus(), "0");
+  EXPECT_EQ(third.exitStatus(), "1") << "it could not have its data path";
   EXPECT_FALSE(third.alternateScreenOn());
 }
 

@@ -91,7 +91,7 @@ TEST_F(DataPathLock, EscEndsTheProgramWithTheScreenCleared) {
   ASSERT_TRUE(holder.locked());
   auto out = run("{ESC}", [&] { startProgram(st); });
   EXPECT_TRUE(out.ended);
-  EXPECT_EQ(out.endStatus, 0);
+  EXPECT_EQ(out.endStatus, 1);
   EXPECT_TRUE(rt.files.empty());
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << "row " << r;
   EXPECT_EQ(rt.pathLock.fd, -1);

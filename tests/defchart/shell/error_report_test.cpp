@@ -44,6 +44,9 @@ class ErrorReport : public DefchartTest {
     });
     EXPECT_FALSE(out.scriptEnded) << "the message still waits for a key";
     EXPECT_EQ(out.ended, result == Outcome::End);
+    if (out.ended) {
+      EXPECT_EQ(out.endStatus, 1) << "ended by a failure";
+    }
     EXPECT_EQ(keysLeft(), 0u);
     return result;
   }

@@ -83,7 +83,7 @@ TEST(ChartProgramInATerminal, MissingConfigurationEndsOnEscWithTheTerminalGivenB
   ASSERT_TRUE(tmux.waitForText("Configuration File Not Found.  <esc> Quit to DOS")) << tmux.capture();
   tmux.sendKeys({"Escape"});
   ASSERT_TRUE(tmux.waitUntilEnded()) << tmux.capture();
-  EXPECT_EQ(tmux.exitStatus(), "0");
+  EXPECT_EQ(tmux.exitStatus(), "1") << "ended by a failure";
   EXPECT_FALSE(tmux.alternateScreenOn());
   EXPECT_FALSE(fs::exists(inst.marker()));
 }

@@ -134,7 +134,7 @@ TEST_F(Recovery, MissingMainSelectionProgramEndsOnAnyKey) {
   EXPECT_EQ(message, "Main Selection Program Not Available" + quit);
   EXPECT_EQ(first, (rt::Cell{'M', 15, 9}));
   EXPECT_TRUE(out.ended);
-  EXPECT_EQ(out.endStatus, 0);
+  EXPECT_EQ(out.endStatus, 1);
   EXPECT_TRUE(screenBlank());
 }
 
