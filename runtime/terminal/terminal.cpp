@@ -437,6 +437,7 @@ void suspend(Runtime& rt) {
 // The hand-over failed: the program takes the terminal again.
 void resume(Runtime& rt) {
   TerminalState& s = state();
+  cancelShow();
   if (!s.attached || s.raw) return;
   enterKeyMode(s);
   measure(s);
