@@ -138,6 +138,10 @@ TEST_F(ParetoPlotTest, ThreeCategoriesAxesTicksAndBarsOnBothDisplays) {
     analyse("{ESC}");
     ASSERT_EQ(status, chartStatus::drawn);
     ASSERT_EQ(rt.graphics.mode, d.type == "C" ? 2 : 3);
+    // The graphics screen says it calculates before it does.
+    const std::vector<std::string> working = rowShownWhileWorking(10);
+    ASSERT_FALSE(working.empty());
+    EXPECT_EQ(working.back(), "PERFORMING CALCULATIONS");
     const int y1 = rowToY(d, 11);  // L = 3 + 8
     const int bottom = y1 + d.t;
     // Axes: up the left side from y0, along the bottom to x1.
