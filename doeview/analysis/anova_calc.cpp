@@ -7,6 +7,7 @@
 #include "doeview/analysis/anova_calc.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -239,6 +240,44 @@ std::string errorByDifference(Work& w) {
   return {};
 }
 
+// The name of item i in a refusal.
+std::string itemName(const Work& w, int i) {
+  const AnalysisResults& r = w.res;
+  if (i == 0) return "THE IDLE COLUMNS";
+  if (i <= w.factors) return "FACTOR " + std::to_string(i);
+  if (i <= w.factors + r.pairCount) {
+    const std::string& code = r.pairCodes[at(i - w.factors)];
+    return "THE INTERACTION " + code.substr(0, 1) + " X " + code.substr(1);
+  }
+  return "THE HIGHER-ORDER INTERACTIONS";
+}
+
+// Every sum of squares is a sum of squared deviations, so none is below
+// zero beyond the rounding of the sums it is formed from. The tolerance is
+// 1/1000 of the total plus the worst rounding of single-precision sums
+// (each step off by at most one unit in the last place of the sum of the
+// squares, totalSS + correctionFactor): the N x R squares, and for each item
+// and the error its level or cell sums of N trial values, squared, less the
+// correction factor and, for an interaction, its two factors (12 N steps at
+// most). An unbalanced layout (a level, or a pair of levels of two factors,
+// in more trials than another) makes the items overlap and can leave the
+// error or an interaction below that.
+std::string checkSumsOfSquares(const Work& w) {
+  const AnalysisResults& r = w.res;
+  const float squares = r.totalSS + r.correctionFactor;
+  const float terms = w.N * w.R + 12 * w.N * static_cast<float>(r.itemCount + 1);
+  const float tolerance = 1e-3f * std::fabs(r.totalSS) + terms * std::numeric_limits<float>::epsilon() * squares;
+  auto belowZero = [](const std::string& name, float ss) {
+    return "THE SUM OF SQUARES OF " + name + " COMES OUT " + number(ss) +
+           ", BELOW ZERO: THE LAYOUT IS NOT BALANCED (EVERY LEVEL OF A FACTOR, AND EVERY PAIR OF LEVELS OF TWO "
+           "FACTORS, IN EQUALLY MANY TRIALS) AND CANNOT BE ANALYSED";
+  };
+  for (int i = 0; i <= r.itemCount; ++i)
+    if (r.itemSS[at(i)] < -tolerance) return belowZero(itemName(w, i), r.itemSS[at(i)]);
+  if (r.errorSS < -tolerance) return belowZero("THE ERROR", r.errorSS);
+  return {};
+}
+
 bool allFinite(const AnalysisResults& r) {
   auto finite = [](float v) { return std::isfinite(v); };
   bool ok = finite(r.correctionFactor) && finite(r.totalSS) && finite(r.errorSS) && finite(r.errorMS);
@@ -278,7 +317,7 @@ std::string calculate(const ExperimentBlock& block, int criterion, AnalysisResul
   }
   if (!problem.empty()) return problem;
   if (!allFinite(r)) return "THE RESPONSES ARE TOO LARGE TO ANALYSE";
-  return {};
+  return checkSumsOfSquares(w);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ namespace doeview {
 // transformation, the level averages, the sums of squares, and the F values.
 // `results` is rebuilt whole. Returns empty, or one line naming the cause
 // when it cannot be carried out (a level no trial uses, equal replications
-// under criterion 3, a row without degrees of freedom); the results are
-// then as at the start of the program (all zero).
+// under criterion 3, a row without degrees of freedom, a sum of squares
+// below zero beyond rounding, which an unbalanced layout gives); the results
+// are then as at the start of the program (all zero).
 std::string runCalculation(const ExperimentBlock& block, int criterion, const FTable& table,
                            AnalysisResults& results);
 

@@ -273,5 +273,81 @@ TEST(Calculation, FailuresNameTheCauseAndLeaveNoResults) {
   }
 }
 
+// The eight-trial array and two welds per trial (the spot welding demo).
+const std::vector<std::string> l8{"1111111", "1112222", "1221122", "1222211",
+                                  "2121212", "2122121", "2211221", "2212112"};
+const std::vector<std::vector<double>> welds{{9.10, 9.24},   {7.71, 7.69},   {10.78, 10.91}, {9.55, 9.43},
+                                             {10.94, 10.79}, {11.22, 11.18}, {10.45, 10.90}, {11.45, 11.44}};
+const std::string notBalanced =
+    ", BELOW ZERO: THE LAYOUT IS NOT BALANCED (EVERY LEVEL OF A FACTOR, AND EVERY PAIR OF LEVELS OF TWO FACTORS, IN "
+    "EQUALLY MANY TRIALS) AND CANNOT BE ANALYSED";
+
+TEST(Calculation, AnUnbalancedLayoutWithASumOfSquaresBelowZeroIsRefused) {
+  std::vector<std::string> missing = l8;
+  missing.pop_back();
+  std::vector<std::vector<double>> missingWelds = welds;
+  missingWelds.pop_back();
+  std::vector<std::string> tooOften = l8;
+  tooOften[0] = "1111211";  // factor 5 at level 1 in 3 trials, at 2 in 5
+  std::vector<std::string> confounded = l8;
+  for (std::string& t : confounded) t[1] = t[0];  // column 2 the same as column 1
+  std::vector<std::string> notFull = full2x2x2;
+  notFull[4] = "111";  // twice, and no 211
+  struct Case {
+    const char* what;
+    ExperimentBlock block;
+    std::string item;
+    double ss;  // the definitional sum, in double precision
+  };
+  const Case cases[] = {
+      {"the last trial missing", makeBlock({2, 2, 2, 2, 2, 2, 2}, missing, missingWelds, 1), "THE ERROR", -3.059864},
+      {"a level too often", makeBlock({2, 2, 2, 2, 2, 2, 2}, tooOften, welds, 1), "THE ERROR", -5.400817},
+      {"two columns confounded", makeBlock({2, 2, 2, 2, 2, 2, 2}, confounded, welds, 1), "THE ERROR", -8.943500},
+      {"a full factorial with a combination twice",
+       makeBlock({2, 2, 2}, notFull, {{3, 5}, {4, 4.5}, {8, 7}, {9, 11}, {12, 10}, {13, 14}, {6, 8}, {15, 12}}, 2),
+       "THE INTERACTION 1 X 2", -38.469792},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AnalysisResults r;
+    ASSERT_EQ(runCalculation(makeBlock({2, 2, 2, 2, 2, 2, 2}, l8, welds, 1), 1, levelTable(), r), "");
+    const std::string problem = runCalculation(c.block, 1, levelTable(), r);
+    const std::string head = "THE SUM OF SQUARES OF " + c.item + " COMES OUT ";
+    ASSERT_TRUE(problem.starts_with(head)) << problem;
+    ASSERT_TRUE(problem.ends_with(notBalanced)) << problem;
+    const std::string value = problem.substr(head.size(), problem.size() - head.size() - notBalanced.size());
+    EXPECT_NEAR(std::stod(value), c.ss, 1e-3 * std::fabs(c.ss)) << value;
+    EXPECT_FLOAT_EQ(r.totalSS, 0);
+    EXPECT_EQ(r.itemCount, 0);
+  }
+}
+
+TEST(Calculation, RoundingBelowZeroInABalancedLayoutIsNoRefusal) {
+  // Responses far from zero with little spread: the sums of squares are
+  // differences of large single-precision sums, and the error of the
+  // saturated array can round below zero.
+  const auto shiftedBy = [](ExperimentBlock b, double offset) {
+    for (std::size_t t = 1; t <= 8; ++t)
+      for (std::size_t k = 1; k <= 2; ++k) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", welds[t - 1][k - 1] + offset);
+        b.response(static_cast<int>(t), static_cast<int>(k)) = text;
+      }
+    return b;
+  };
+  for (double offset : {0.0, 1000.0, 100000.0, -3.0e6}) {
+    SCOPED_TRACE(offset);
+    AnalysisResults r;
+    EXPECT_EQ(runCalculation(shiftedBy(makeBlock({2, 2, 2, 2, 2, 2, 2}, l8, welds, 1), offset), 1, levelTable(), r),
+              "");
+    EXPECT_EQ(runCalculation(shiftedBy(makeBlock({2, 2, 2}, full2x2x2, welds, 2), offset), 2, levelTable(), r), "");
+  }
+  // Every response the same: each sum of squares is zero, or next to it.
+  AnalysisResults r;
+  EXPECT_EQ(runCalculation(makeBlock({2, 2, 2}, {"111", "122", "212", "221"}, {{1.1}, {1.1}, {1.1}, {1.1}}), 1,
+                           levelTable(), r),
+            "");
+}
+
 }  // namespace
 }  // namespace doeview
