@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "runtime/cp437.h"
@@ -235,6 +236,169 @@ int anovaItems(const ExperimentFile& x, int f) {
   return f + f * (f - 1) / 2 + (f > 2 ? 1 : 0);
 }
 
+// The balance of the layout. The report program's sums of squares take
+// each factor's levels, and each pair of factors' levels, to be in equally
+// many trials; without that they overlap, and the error found by difference
+// can come out below zero.
+constexpr std::string_view levelRule = "every level of a factor must be in equally many trials";
+constexpr std::string_view pairRule = "every two factors must have each pair of their levels in equally many trials";
+constexpr std::string_view idleRule =
+    "on an idle column (DESIGN TYPE 4) the first half of the trials holds levels 1 and 2, the second half levels 2 "
+    "and 3, each in a quarter of the trials";
+constexpr std::string_view fullRule =
+    "a full factorial (DESIGN TYPE 2) has every combination of the factors' levels in equally many trials";
+
+// How a factor divides the trials: a plain factor by its level (codes 1 to
+// its levels); a three-level factor on an idle column by its half of the
+// trials and its level there (codes 1 and 2 for levels 1 and 2 in the first
+// half, 3 and 4 for levels 2 and 3 in the second).
+struct Column {
+  int number = 0;  // the factor's, from 1
+  const Factor* factor = nullptr;
+  bool idle = false;
+  bool oddEven = false;  // on an idle column: the halves are the odd and the even trials
+  int codes = 0;
+  std::vector<int> code;  // by trial, from 0
+
+  std::string label() const { return factorLabel(number, factor->name); }
+  static int half(int c) { return c <= 2 ? 1 : 2; }
+  static int levelOf(int c) { return c <= 2 ? c : c - 1; }
+};
+
+std::string halfName(const Column& c, int half, int trials) {
+  if (c.oddEven) return half == 1 ? "the odd trials" : "the even trials";
+  return half == 1 ? "trials 1 to " + std::to_string(trials / 2)
+                   : "trials " + std::to_string(trials / 2 + 1) + " to " + std::to_string(trials);
+}
+
+std::string levelName(const Column& c, int code, int trials) {
+  if (!c.idle) return "level " + std::to_string(code) + " of factor " + std::to_string(c.number);
+  return "level " + std::to_string(Column::levelOf(code)) + " of factor " + std::to_string(c.number) + " in " +
+         halfName(c, Column::half(code), trials);
+}
+
+// A factor's column, with its levels checked: equally many trials each, or,
+// on an idle column (the analysis takes a three-level factor under DESIGN
+// TYPE 4 to be on one when level 2 is not in a third of the trials, and its
+// halves to be the odd and the even trials when there are 32 trials and
+// trial 7 is not at level 1), levels 1 and 2 in the first half and 2 and 3
+// in the second, each in a quarter of the trials.
+Column factorColumn(const ExperimentFile& x, std::size_t f) {
+  const int trials = static_cast<int>(x.trials.size());
+  Column c;
+  c.number = static_cast<int>(f) + 1;
+  c.factor = &x.factors[f];
+  const int levels = c.factor->levels;
+  std::array<int, 10> count{};
+  for (const Trial& t : x.trials) ++count[static_cast<std::size_t>(t.layout[f] - '0')];
+  c.idle = x.designType == 4 && levels == 3 && count[2] * 3 != trials;
+  if (!c.idle) {
+    c.codes = levels;
+    for (const Trial& t : x.trials) c.code.push_back(t.layout[f] - '0');
+    if (trials % levels != 0)
+      throw Fault{c.factor->line, c.label() + ": " + std::to_string(trials) + " trials cannot hold its " +
+                                      std::to_string(levels) + " levels equally often; " + std::string(levelRule)};
+    for (int l = 1; l <= levels; ++l)
+      if (count[static_cast<std::size_t>(l)] != trials / levels)
+        throw Fault{c.factor->line, c.label() + ": level " + std::to_string(l) + " in " +
+                                        std::to_string(count[static_cast<std::size_t>(l)]) + " trials, not " +
+                                        std::to_string(trials / levels) + "; " + std::string(levelRule)};
+    return c;
+  }
+  c.codes = 4;
+  c.oddEven = trials == 32 && x.trials[6].layout[f] != '1';
+  if (trials % 4 != 0)
+    throw Fault{c.factor->line, c.label() + ", on an idle column: " + std::to_string(trials) +
+                                    " trials do not make four equal quarters; " + std::string(idleRule)};
+  std::array<int, 5> inQuarter{};
+  for (int t = 1; t <= trials; ++t) {
+    const Trial& trial = x.trials[static_cast<std::size_t>(t - 1)];
+    const int level = trial.layout[f] - '0';
+    const int half = (c.oddEven ? t % 2 == 1 : t <= trials / 2) ? 1 : 2;
+    if (level != half && level != half + 1)
+      throw Fault{trial.line, "trial " + std::to_string(t) + ", " + c.label() + ": level " + std::to_string(level) +
+                                  " in " + halfName(c, half, trials) + "; " + std::string(idleRule)};
+    const int code = half == 1 ? level : level + 1;
+    c.code.push_back(code);
+    ++inQuarter[static_cast<std::size_t>(code)];
+  }
+  for (int code = 1; code <= 4; ++code)
+    if (inQuarter[static_cast<std::size_t>(code)] != trials / 4)
+      throw Fault{c.factor->line, c.label() + ", on an idle column: level " + std::to_string(Column::levelOf(code)) +
+                                      " in " + std::to_string(inQuarter[static_cast<std::size_t>(code)]) + " of " +
+                                      halfName(c, Column::half(code), trials) + ", not " +
+                                      std::to_string(trials / 4) + "; " + std::string(idleRule)};
+  return c;
+}
+
+// Every pair of levels of two factors in equally many trials. Two factors
+// on the same idle column share its halves: their pairs are those within a
+// half.
+void checkPair(const Column& a, const Column& b, int trials) {
+  const bool sameHalves = a.idle && b.idle && a.oddEven == b.oddEven;
+  const int pairs = sameHalves ? 8 : a.codes * b.codes;
+  const std::string both = b.label() + ", with " + a.label() + ": ";
+  if (trials % pairs != 0)
+    throw Fault{b.factor->line, both + std::to_string(trials) + " trials cannot hold each of the " +
+                                    std::to_string(pairs) + " pairs of their levels equally often; " +
+                                    std::string(pairRule)};
+  std::array<int, 25> count{};
+  for (std::size_t t = 0; t < a.code.size(); ++t) ++count[static_cast<std::size_t>(a.code[t] * 5 + b.code[t])];
+  for (int ca = 1; ca <= a.codes; ++ca)
+    for (int cb = 1; cb <= b.codes; ++cb) {
+      if (sameHalves && Column::half(ca) != Column::half(cb)) continue;
+      const int n = count[static_cast<std::size_t>(ca * 5 + cb)];
+      if (n != trials / pairs)
+        throw Fault{b.factor->line, both + levelName(a, ca, trials) + " with " + levelName(b, cb, trials) + " in " +
+                                        std::to_string(n) + " trials, not " + std::to_string(trials / pairs) + "; " +
+                                        std::string(pairRule)};
+    }
+}
+
+// DESIGN TYPE 2: every combination of the levels of factors 1 to f in
+// equally many trials, for f from 3 (1 and 2 are the level and pair rules).
+void checkFullFactorial(const ExperimentFile& x) {
+  const int trials = static_cast<int>(x.trials.size());
+  int combinations = 1;
+  for (std::size_t f = 0; f < x.factors.size(); ++f) {
+    const Factor& factor = x.factors[f];
+    combinations *= factor.levels;
+    if (f < 2) continue;
+    const std::string label = factorLabel(static_cast<int>(f) + 1, factor.name) + ": ";
+    const std::string upTo = "factors 1 to " + std::to_string(f + 1);
+    if (trials % combinations != 0)
+      throw Fault{factor.line, label + std::to_string(trials) + " trials cannot hold the " +
+                                   std::to_string(combinations) + " combinations of the levels of " + upTo +
+                                   " equally often; " + std::string(fullRule)};
+    std::map<std::string, int> count;
+    for (const Trial& t : x.trials) ++count[t.layout.substr(0, f + 1)];
+    std::string levels(f + 1, '1');
+    for (int k = 0; k < combinations; ++k) {
+      const int n = count[levels];
+      if (n != trials / combinations)
+        throw Fault{factor.line, label + "levels " + levels + " of " + upTo + " in " + std::to_string(n) +
+                                     " trials, not " + std::to_string(trials / combinations) + "; " +
+                                     std::string(fullRule)};
+      for (std::size_t i = f + 1; i-- > 0;) {  // the next combination, the last factor fastest
+        if (levels[i] - '0' < x.factors[i].levels) {
+          ++levels[i];
+          break;
+        }
+        levels[i] = '1';
+      }
+    }
+  }
+}
+
+void checkBalance(const ExperimentFile& x) {
+  const int trials = static_cast<int>(x.trials.size());
+  std::vector<Column> columns;
+  for (std::size_t f = 0; f < x.factors.size(); ++f) columns.push_back(factorColumn(x, f));
+  for (std::size_t j = 1; j < columns.size(); ++j)
+    for (std::size_t i = 0; i < j; ++i) checkPair(columns[i], columns[j], trials);
+  if (x.designType == 2) checkFullFactorial(x);
+}
+
 void checkWhole(const ExperimentFile& x, const std::array<int, 12>& headerLine) {
   const int trials = static_cast<int>(x.trials.size());
   for (std::size_t f = 0; f < x.factors.size(); ++f) {
@@ -261,6 +425,7 @@ void checkWhole(const ExperimentFile& x, const std::array<int, 12>& headerLine) 
         throw Fault{factor.line, factorLabel(static_cast<int>(f) + 1, factor.name) + ": level " + std::to_string(l) +
                                      " is set in no trial"};
   }
+  checkBalance(x);
   // The texts, line by line in file order.
   std::vector<std::pair<int, std::size_t>> texts;
   for (int k = 3; k <= 11; ++k)

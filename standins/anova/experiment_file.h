@@ -42,7 +42,13 @@ struct ExperimentFile {
   std::vector<Trial> trials;
 };
 
-// Reads and checks an experiment file's text. On the first thing wrong,
+// Reads and checks an experiment file's text: the fields, the limits, and
+// that the layout is balanced for the analysis of its design (every level of
+// a factor, and every pair of levels of two factors, in equally many trials;
+// a three-level factor on an idle column with levels 1 and 2 in the first
+// half of the trials and 2 and 3 in the second, each in a quarter of them;
+// under DESIGN TYPE 2 every combination of all the factors' levels in
+// equally many trials). On the first thing wrong,
 // `problem` names the file, the line and the field and says what is wrong
 // ("L8-SEVEN.EXP line 14: trial 3, factor 5: level 3 but the factor has 2
 // levels"), and nothing is returned. Texts in UTF-8 are converted to code

@@ -1,15 +1,17 @@
 // An experiment file (*.EXP) as the experiment program reads and checks it.
 // The input is the whole file. A file that is refused must be named in the
 // problem with a line the file has (or none); an accepted one must hold no
-// more than the limits allow and build a block that the report program takes
-// and that encodes and decodes to the same texts. Then the program is run on
-// the file: the problem shown and a key taken, or EXPT.BLK written and the
-// report program, which is not there, given up.
+// more than the limits allow, build a block that the
+// report program takes and that encodes and decodes to the same texts, and
+// have a layout the report program's calculation carries out. Then the
+// program is run on the file: the problem shown and a key taken, or
+// EXPT.BLK written and the report program, which is not there, given up.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "doeview/analysis/anova_calc.h"
 #include "doeview/shell/experiment_block.h"
 #include "runtime/headless.h"
 #include "standins/anova/anova.h"
@@ -49,8 +51,9 @@ void checkAccepted(const anova::ExperimentFile& x) {
   require(x.designType >= 0 && x.designType <= 99);
   require(x.replications >= 1 && x.replications <= anova::maxReplications);
   require(!x.factors.empty() && x.factors.size() <= static_cast<std::size_t>(anova::maxFactors));
-  for (const anova::Factor& f : x.factors)
+  for (const anova::Factor& f : x.factors) {
     require(!f.name.empty() && f.levels >= 2 && f.levels <= 4 && f.setups.size() == static_cast<std::size_t>(f.levels));
+  }
   require(!x.trials.empty() && x.trials.size() <= static_cast<std::size_t>(anova::maxTrials));
   for (const anova::Trial& t : x.trials) {
     require(t.layout.size() == x.factors.size());
@@ -68,6 +71,18 @@ void checkAccepted(const anova::ExperimentFile& x) {
   require(again.has_value());
   require(again->factorTable == block.factorTable && again->trialLayout == block.trialLayout &&
           again->responses == block.responses && again->headerTexts == block.headerTexts);
+
+  // Its layout is balanced, so the report program's calculation finds no sum
+  // of squares below zero and no degrees of freedom missing: it is carried
+  // out, unless the responses are too large for single precision or, under
+  // criterion 3, a trial's spread cannot be formed.
+  for (int criterion : {1, 3}) {
+    if (criterion == 3 && x.replications < 2) continue;
+    doeview::AnalysisResults results;
+    const std::string refusal = doeview::runCalculation(block, criterion, doeview::FTable{}, results);
+    require(refusal.empty() || refusal.ends_with("TOO LARGE TO ANALYSE") ||
+            refusal.ends_with("THE DECIBEL VALUE CANNOT BE FORMED"));
+  }
 }
 
 }  // namespace

@@ -35,10 +35,11 @@ TEST(BlockBuilder, TheSmallExperimentFieldByField) {
   EXPECT_EQ(b.factorText(1, 2), "3");
   EXPECT_EQ(b.factorText(5, 2), "Z");
   EXPECT_EQ(b.factorText(2, 3), "");
-  EXPECT_EQ(b.trialCount, 4.0f);
+  EXPECT_EQ(b.trialCount, 6.0f);
   EXPECT_EQ(b.trialLayout[1], "11");
   EXPECT_EQ(b.trialLayout[3], "23");
-  EXPECT_EQ(b.trialLayout[5], "");
+  EXPECT_EQ(b.trialLayout[6], "22");
+  EXPECT_EQ(b.trialLayout[7], "");
   EXPECT_EQ(b.replicationCount, 2.0f);
   EXPECT_EQ(b.response(1, 1), "1.5");
   EXPECT_EQ(b.response(3, 2), "-6");

@@ -18,7 +18,7 @@
 namespace anova::testing {
 
 // A small experiment that passes every check: two factors (2 and 3
-// levels), four trials with two replications each.
+// levels), six trials (each pair of levels once) with two replications each.
 inline const std::string smallExperiment =
     "EXPERIMENT ID: T-1\n"
     "DESIGN TYPE: 1\n"
@@ -28,7 +28,9 @@ inline const std::string smallExperiment =
     "TRIAL: 11 | 1.5 2.5\n"
     "TRIAL: 12 | 3 4\n"
     "TRIAL: 23 | 5.25 -6\n"
-    "TRIAL: 21 | 7 8\n";
+    "TRIAL: 21 | 7 8\n"
+    "TRIAL: 13 | 9 10.5\n"
+    "TRIAL: 22 | -1 0\n";
 
 class AnovaTest : public ::testing::Test {
  protected:
