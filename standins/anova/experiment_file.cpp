@@ -160,6 +160,10 @@ std::vector<Entry> readEntries(std::string_view text) {
   return entries;
 }
 
+std::string tooWide(std::size_t length, std::size_t width) {
+  return std::to_string(length) + " characters; the screens and reports give it " + std::to_string(width);
+}
+
 std::string factorLabel(int f, const std::string& name) {
   return "factor " + std::to_string(f) + (name.empty() ? "" : " (" + name + ")");
 }
@@ -181,6 +185,12 @@ Factor readFactor(const Entry& e, int f) {
   if (x.setups.size() != static_cast<std::size_t>(x.levels))
     throw Fault{e.line, factorLabel(f, x.name) + ", setups: " + std::to_string(x.setups.size()) + " setup text" +
                             (x.setups.size() == 1 ? "" : "s") + " for " + std::to_string(x.levels) + " levels"};
+  if (x.name.size() > factorNameWidth)
+    throw Fault{e.line, "factor " + std::to_string(f) + ", name: " + tooWide(x.name.size(), factorNameWidth)};
+  for (std::size_t l = 0; l < x.setups.size(); ++l)
+    if (x.setups[l].size() > setupWidth)
+      throw Fault{e.line, factorLabel(f, x.name) + ", setup of level " + std::to_string(l + 1) + ": " +
+                              tooWide(x.setups[l].size(), setupWidth)};
   return x;
 }
 
@@ -465,6 +475,8 @@ ExperimentFile readExperiment(std::string_view text) {
       auto k = static_cast<std::size_t>(header - headerKeys.begin());
       once(e, headerLine[k]);
       x.headers[k] = e.value;
+      if (e.value.size() > headerWidths[k])
+        throw Fault{e.line, e.key + ": " + tooWide(e.value.size(), headerWidths[k])};
     } else if (e.key == designKey) {
       once(e, designLine);
       if (!smallWholeNumber(e.value, x.designType) || x.designType > 99)

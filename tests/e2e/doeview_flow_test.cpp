@@ -222,10 +222,10 @@ void expectReportHead(const std::vector<std::string>& job, const std::string& ti
               withoutTrailingBlanks(job[2]) == withoutTrailingBlanks(bannerBefore))
       << job[2];
   EXPECT_EQ(withoutTrailingBlanks(job[3]), withoutTrailingBlanks(placed({{3, "*      NORTHWAY FABRICATION - EXPERIMENTS"}, {78, "*"}})));
-  EXPECT_TRUE(holdsLine(job, placed({{3, "EXPERIMENT ID:"}, {20, "SEAT-RA"}, {40, "RESPONSE:"}, {60, "SURFACE ROUGHNESS RA"}})));
+  EXPECT_TRUE(holdsLine(job, placed({{3, "EXPERIMENT ID:"}, {20, "SEAT-RA"}, {40, "RESPONSE:"}, {60, "SURFACE ROUGHNESS"}})));
   EXPECT_TRUE(holdsLine(job, placed({{3, "DEPARTMENT:"}, {20, "MACHINING CELL 3"}, {40, "UNITS OF MEAS.:"}, {60, "UM"}})));
   EXPECT_TRUE(holdsLine(job, "  SET UP BY:       P. ANDERSSON        SAMPLING METHOD:    "
-                             "4 POSITIONS 90 DEGREES APART, 0.8 MM CUT-OFF"));
+                             "4 POSITIONS 90 DEG"));
   EXPECT_TRUE(holdsLine(job, placed({{3, "RECORDED BY:"}, {20, "L. CHEN"}, {40, "NO. OF SAMPLES TO TEST: " + replications}})));
   EXPECT_TRUE(holdsLine(job, placed({{3, "FIXED SETUP:"}, {26, "CNMG 120408 INSERT, 42CRMO4 AT 28 HRC"}})));
   EXPECT_TRUE(holdsLine(job, placed({{3, "SPECIAL INSTRUCTIONS:"}, {26, "NEW CUTTING EDGE FOR EVERY TRIAL"}})));
@@ -286,7 +286,7 @@ void expectReportHead(const std::vector<std::string>& job, const std::string& ti
 // sums of squares uncertain, and the variances of four close readings
 // cancel, so the tolerances below are those of single precision.
 
-const char* const factorNames[] = {"CUTTING SPEED", "FEED", "DEPTH OF CUT", "COOLANT"};
+const char* const factorNames[] = {"CUTTING SPEED", "FEED PER REV", "DEPTH OF CUT", "COOLANT"};
 
 struct AveragesExpected {
   double level[4][2];
@@ -342,13 +342,13 @@ struct OptimumExpected {
   const char* criterion;
 };
 const OptimumExpected maximizeOptimum{{"1", "2", "1", "1"},
-                                      {"180 M/MIN", "0.18 MM/REV", "0.3 MM", "FLOOD"},
+                                      {"180 M/MIN", "0.18 MM", "0.3 MM", "FLOOD"},
                                       1.730625, 1.633080, 1.828170, 1.598747, 1.862503, 2e-5, "MAXIMIZE RESPONSE"};
 const OptimumExpected coolantPooledOptimum{{"1", "2", "1", "-"},
-                                           {"180 M/MIN", "0.18 MM/REV", "0.3 MM", "POOLED"},
+                                           {"180 M/MIN", "0.18 MM", "0.3 MM", "POOLED"},
                                            1.674375, 1.578404, 1.770346, 1.544797, 1.803953, 2e-5, "MAXIMIZE RESPONSE"};
 const OptimumExpected minimizeOptimum{{"2", "1", "2", "2"},
-                                      {"240 M/MIN", "0.10 MM/REV", "0.6 MM", "MQL"},
+                                      {"240 M/MIN", "0.10 MM", "0.6 MM", "MQL"},
                                       0.658125, 0.560580, 0.755670, 0.526247, 0.790003, 2e-5, "MINIMIZE RESPONSE"};
 const OptimumExpected variabilityOptimum{{"-", "-", "1", "-"},
                                          {"NOT CRITICAL", "NOT CRITICAL", "0.3 MM", "NOT CRITICAL"},
@@ -547,7 +547,7 @@ void expectResponsePlots(const TmuxSession& tmux, const Terminal& t, const PlotS
       placed({{5, "##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4"}}),
       placed({{5, "--   --------------------  ----------  ----------  ----------  ----------"}}),
       placed({{5, " 1   CUTTING SPEED"}, {32, "180 M/MIN"}, {44, "240 M/MIN"}}),
-      placed({{5, " 2   FEED"}, {32, "0.10 MM/REV"}, {44, "0.18 MM/REV"}}),
+      placed({{5, " 2   FEED PER REV"}, {32, "0.10 MM"}, {44, "0.18 MM"}}),
       placed({{5, " 3   DEPTH OF CUT"}, {32, "0.3 MM"}, {44, "0.6 MM"}}),
       placed({{5, " 4   COOLANT"}, {32, "FLOOD"}, {44, "MQL"}}),
   };

@@ -1,7 +1,7 @@
 // An experiment file (*.EXP) as the experiment program reads and checks it.
 // The input is the whole file. A file that is refused must be named in the
 // problem with a line the file has (or none); an accepted one must hold no
-// more than the limits allow, build a block that the
+// more than the limits and the texts' widths allow, build a block that the
 // report program takes and that encodes and decodes to the same texts, and
 // have a layout the report program's calculation carries out. Then the
 // program is run on the file: the problem shown and a key taken, or
@@ -53,7 +53,10 @@ void checkAccepted(const anova::ExperimentFile& x) {
   require(!x.factors.empty() && x.factors.size() <= static_cast<std::size_t>(anova::maxFactors));
   for (const anova::Factor& f : x.factors) {
     require(!f.name.empty() && f.levels >= 2 && f.levels <= 4 && f.setups.size() == static_cast<std::size_t>(f.levels));
+    require(f.name.size() <= anova::factorNameWidth);
+    for (const std::string& setup : f.setups) require(setup.size() <= anova::setupWidth);
   }
+  for (std::size_t k = 0; k < x.headers.size(); ++k) require(x.headers[k].size() <= anova::headerWidths[k]);
   require(!x.trials.empty() && x.trials.size() <= static_cast<std::size_t>(anova::maxTrials));
   for (const anova::Trial& t : x.trials) {
     require(t.layout.size() == x.factors.size());

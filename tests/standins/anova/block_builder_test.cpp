@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "doeview/analysis/anova_calc.h"
+#include "doeview/analysis/optimum.h"
+#include "doeview/reports/anova_report.h"
+#include "doeview/reports/averages_report.h"
+#include "doeview/reports/optimum_report.h"
+#include "doeview/state.h"
 #include "fixture.h"
 
 namespace {
@@ -110,6 +118,65 @@ TEST(BlockBuilder, EveryDemoExperimentIsFitForTheReports) {
       for (int r = 1; r <= static_cast<int>(d.replications); ++r) values.insert(b.response(t, r));
       EXPECT_EQ(values.size(), static_cast<std::size_t>(d.replications)) << "trial " << t;
     }
+  }
+}
+
+// Each line of the printed bytes, line ends and form feeds taken off.
+std::vector<std::string> printedLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  lines.push_back(bytes.substr(start));
+  for (std::string& line : lines) std::erase(line, '\f');
+  return lines;
+}
+
+// The report program on each demo experiment: every criterion it allows is
+// calculated (nothing comes out below zero), and the printed reports keep
+// within 80 columns, each header text in its place before the next label.
+TEST(BlockBuilder, TheReportProgramAnalysesAndPrintsEveryDemoExperimentWithin80Columns) {
+  std::ifstream in(std::filesystem::path(QC_PACKAGE_DIR) / "F-TABLE", std::ios::binary);
+  const doeview::FTable table =
+      doeview::decodeFTable(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_FALSE(table.records.empty());
+  for (const char* name : {"L8-SEVEN.EXP", "FULL-2X2X2.EXP", "L9-FOUR.EXP", "IDLE-COL.EXP", "L8-NOISE.EXP"}) {
+    SCOPED_TRACE(name);
+    rt::Runtime rt;
+    rt.printer.setting = {};
+    rt.fixedDate = "01-02-2027";
+    doeview::Doeview st{rt};
+    st.config.reportTitle = "NORTHWAY FABRICATION - EXPERIMENTS";
+    st.block = blockOf(name, demoFile(name));
+    const int criteria = st.block.replicationCount == 4 ? 3 : 2;
+    for (int criterion = criteria; criterion >= 1; --criterion)
+      ASSERT_EQ(doeview::runCalculation(st.block, criterion, table, st.results), "") << criterion;
+    st.criterion = 1;
+    st.fTable = table;
+    st.optimum = doeview::optimalCombination(st.block, 1, table, st.results);
+    doeview::printTableOfAverages(st);
+    doeview::printAnovaTable(st);
+    doeview::printOptimalCombination(st);
+    const std::vector<std::string> lines = printedLines(rt.printer.bytes);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+    const auto at = [&](const std::string& label) {
+      auto l = std::find_if(lines.begin(), lines.end(), [&](const std::string& x) { return x.starts_with(label); });
+      return l == lines.end() ? std::string() : *l;
+    };
+    using namespace doeview::headerText;
+    const auto& b = st.block;
+    const std::string blanks(80, ' ');
+    const auto field = [&](const std::string& text, std::size_t width) {
+      return text + blanks.substr(0, width - text.size());
+    };
+    EXPECT_EQ(at("  EXPERIMENT ID:"), "  EXPERIMENT ID:   " + field(b.header(experimentId), 20) + "RESPONSE:" +
+                                          blanks.substr(0, 11) + b.header(response));
+    EXPECT_EQ(at("  DEPARTMENT:"), "  DEPARTMENT:      " + field(b.header(department), 20) + "UNITS OF MEAS.:" +
+                                       blanks.substr(0, 5) + b.header(units));
+    EXPECT_EQ(at("  SET UP BY:"), "  SET UP BY:       " + field(b.header(setUpBy), 20) + "SAMPLING METHOD:    " +
+                                      b.header(samplingMethod));
+    EXPECT_TRUE(at("  RECORDED BY:").starts_with("  RECORDED BY:     " + field(b.header(recordedBy), 20) +
+                                                 "NO. OF SAMPLES TO TEST:"));
   }
 }
 

@@ -329,4 +329,54 @@ TEST(ExperimentFile, TheTextsTogetherMustFitTheBlock) {
             "T.EXP line 11: texts: the experiment's texts pass 65535 characters");
 }
 
+struct TooLong {
+  int line;  // of the small experiment; 0 appends
+  std::string replacement;
+  std::string message;
+};
+
+TEST(ExperimentFile, TextsLongerThanTheReportsGiveThemAreRefusedByField) {
+  // The widths: the panel of the response plots from column 64, the
+  // printed header's columns 20, 60 and 26, the report columns of names and
+  // setups.
+  const std::vector<TooLong> cases = {
+      {1, "EXPERIMENT ID: " + std::string(18, 'I'),
+       "T.EXP line 1: EXPERIMENT ID: 18 characters; the screens and reports give it 17"},
+      {0, "DEPARTMENT: BODY SHOP ENGINEERING",
+       "T.EXP line 12: DEPARTMENT: 21 characters; the screens and reports give it 19"},
+      {0, "SET UP BY: " + std::string(20, 'S'),
+       "T.EXP line 12: SET UP BY: 20 characters; the screens and reports give it 19"},
+      {0, "RECORDED BY: " + std::string(20, 'R'),
+       "T.EXP line 12: RECORDED BY: 20 characters; the screens and reports give it 19"},
+      {0, "RESPONSE: TENSILE SHEAR STRENGTH",
+       "T.EXP line 12: RESPONSE: 22 characters; the screens and reports give it 17"},
+      {0, "UNITS: " + std::string(18, 'U'), "T.EXP line 12: UNITS: 18 characters; the screens and reports give it 17"},
+      {0, "SAMPLING METHOD: 2 COUPONS PER TRIAL, PULLED ON THE SAME TESTER",
+       "T.EXP line 12: SAMPLING METHOD: 46 characters; the screens and reports give it 21"},
+      {0, "FIXED SETUP: " + std::string(56, 'F'),
+       "T.EXP line 12: FIXED SETUP: 56 characters; the screens and reports give it 55"},
+      {0, "special instructions: " + std::string(56, 'X'),
+       "T.EXP line 12: SPECIAL INSTRUCTIONS: 56 characters; the screens and reports give it 55"},
+      {4, "FACTOR: " + std::string(21, 'N') + " | 2 | LOW | HIGH",
+       "T.EXP line 4: factor 1, name: 21 characters; the screens and reports give it 20"},
+      {5, "FACTOR: B | 3 | X | 0.10 MM/REV | Z",
+       "T.EXP line 5: factor 2 (B), setup of level 2: 11 characters; the screens and reports give it 10"},
+  };
+  for (const TooLong& c : cases) {
+    const std::string text = c.line ? withLine(c.line, c.replacement) : smallExperiment + c.replacement + "\n";
+    EXPECT_EQ(problemOf(text), c.message) << c.replacement;
+  }
+  // Each at its width is taken; UTF-8 counts as the code page 437 characters
+  // it becomes ("\xc2\xb0" is one).
+  std::string text = withLine(1, "EXPERIMENT ID: " + std::string(16, 'I') + "\xc2\xb0");
+  text += "DEPARTMENT: " + std::string(19, 'D') + "\nSET UP BY: " + std::string(19, 'S') + "\nRECORDED BY: " +
+          std::string(19, 'R') + "\nRESPONSE: " + std::string(17, 'P') + "\nUNITS: " + std::string(17, 'U') +
+          "\nSAMPLING METHOD: " + std::string(21, 'M') + "\nFIXED SETUP: " + std::string(55, 'F') +
+          "\nSPECIAL INSTRUCTIONS: " + std::string(55, 'X') + "\n";
+  text.replace(text.find("FACTOR: A | 2 | LOW | HIGH"), 26,
+               "FACTOR: " + std::string(20, 'N') + " | 2 | 0.10 MM/RV | -");
+  std::string problem;
+  EXPECT_TRUE(parseExperimentFile("T.EXP", text, problem)) << problem;
+}
+
 }  // namespace
