@@ -40,6 +40,7 @@ struct EditParams {
 inline constexpr int directoryHandle = 1;  // PA-LIB
 inline constexpr int partHandle = 2;       // PAP-n
 inline constexpr int studyHandle = 3;      // PAP-n.s or PAC-n.s, never both at once
+inline constexpr int amountHandle = 4;     // PAC-n.s beside PAP-n.s: the command line's import only
 
 // One line of the sample page: date, sample size, number defective, delete mark.
 struct SampleLine {

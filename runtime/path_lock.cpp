@@ -50,7 +50,7 @@ int lockHolder(const struct stat& dir) {
 
 }  // namespace
 
-PathLockResult lockPath(Runtime& rt, std::string_view dosName) {
+PathLockResult lockPath(Runtime& rt, std::string_view dosName, LockWait wait) {
   PathLockResult result;
   if (dosName.empty() || dosName.find('\0') != std::string_view::npos) {
     unlockPath(rt);
@@ -75,7 +75,7 @@ PathLockResult lockPath(Runtime& rt, std::string_view dosName) {
   }
   int locked = -1;
   do {
-    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    locked = ::flock(fd, wait == LockWait::UntilFree ? LOCK_EX : LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
     const int e = errno;

@@ -34,13 +34,17 @@ struct PathLockResult {
                         // not a directory, 70 not readable, 64 an empty name)
 };
 
+// Whether lockPath waits while another process holds the lock.
+enum class LockWait { No, UntilFree };
+
 // Locks the directory `dosName` stands for (a DOS-style name, as the file
-// services take them) without waiting. No error is raised: the caller
+// services take them), by default without waiting (LockWait::UntilFree
+// sleeps in the kernel until the holder gives it up). No error is raised: the caller
 // decides what a refusal or a failure means. A Runtime holds one lock at a
 // time: locking the directory it already holds succeeds at once (the
 // program's restarts), locking another one gives the first up before it
 // tries.
-PathLockResult lockPath(Runtime& rt, std::string_view dosName);
+PathLockResult lockPath(Runtime& rt, std::string_view dosName, LockWait wait = LockWait::No);
 // Gives the lock up (none held: nothing happens). The Runtime's destructor
 // does it too.
 void unlockPath(Runtime& rt);

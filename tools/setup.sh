@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc libboost-dev libcairo2-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev
   tmux poppler-utils
   clang libclang-rt-14-dev llvm-14
 )

@@ -185,17 +185,18 @@ void openPartFile(Defchart& st) { openAt(st, loc::openPart, partHandle, partFile
 
 void openStudyFile(Defchart& st) { openAt(st, loc::openStudy, studyHandle, studyFileName(st), studyRecordLength); }
 
-void openCategoryAmountFile(Defchart& st) {
+void openCategoryAmountFile(Defchart& st, int handle) {
   long reserved = reservedCategories(st);
   if (reserved <= 0) {
     // A part without categories has no category-amount file.
-    closeStudyHandle(st);
+    st.rt.location = loc::closeStudy;
+    rt::closeFile(st.rt, handle);
     st.categoryAmountRecordCount = 0;
     return;
   }
   int recordLength = amountRecordLength(reserved);
-  openAt(st, loc::openAmounts, studyHandle, categoryAmountFileName(st), recordLength);
-  st.categoryAmountRecordCount = countFromLength(lengthOf(st, loc::amountsLength, studyHandle), recordLength, 0);
+  openAt(st, loc::openAmounts, handle, categoryAmountFileName(st), recordLength);
+  st.categoryAmountRecordCount = countFromLength(lengthOf(st, loc::amountsLength, handle), recordLength, 0);
 }
 
 void closePartDirectory(Defchart& st) {
@@ -409,7 +410,18 @@ void readCategoryAmounts(Defchart& st, long k) {
   }
 }
 
-void writeCategoryAmounts(Defchart& st, long k) {
+std::vector<std::string> readCategoryAmountFields(Defchart& st, long k, int handle) {
+  long reserved = reservedCategories(st);
+  std::vector<std::string> fields;
+  if (reserved <= 0) return fields;
+  std::string record = readAt(st, loc::readAmounts, handle, k);
+  int count = categoriesInTables(reserved);
+  fields.reserve(static_cast<std::size_t>(count));
+  for (int c = 1; c <= count; ++c) fields.push_back(field(record, amountWidth * (c - 1), amountWidth));
+  return fields;
+}
+
+void writeCategoryAmounts(Defchart& st, long k, int handle) {
   long reserved = reservedCategories(st);
   if (reserved <= 0) return;
   std::string record;
@@ -418,7 +430,7 @@ void writeCategoryAmounts(Defchart& st, long k) {
   // A reserved count beyond the tables: the rest of the record stays blank.
   record.resize(static_cast<std::size_t>(amountRecordLength(reserved)), ' ');
   if (outside(st, loc::writeAmounts, k, 1, mostSamples)) return;
-  writeAt(st, loc::writeAmounts, studyHandle, k, record);
+  writeAt(st, loc::writeAmounts, handle, k, record);
 }
 
 void writeBlankCategoryAmounts(Defchart& st, long k) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "defchart/state.h"
 #include "runtime/save_journal.h"
@@ -77,7 +78,9 @@ void openPartDirectory(Defchart& st);
 void openPartFile(Defchart& st);
 void openStudyFile(Defchart& st);
 // Record length 6 x reserved (from partDetail 10); sets categoryAmountRecordCount.
-void openCategoryAmountFile(Defchart& st);
+// The screens open it on the study handle; the command line's import keeps
+// it open on a handle of its own beside the study file.
+void openCategoryAmountFile(Defchart& st, int handle = studyHandle);
 
 // Record currentPart of the part directory.
 PartDirectoryEntry readDirectoryEntry(Defchart& st);
@@ -112,8 +115,11 @@ long studySampleCount(Defchart& st);
 // Record k of the category-amount file into categoryAmounts 1 to R, with the
 // used categories of value 0 given "0     ".
 void readCategoryAmounts(Defchart& st, long k);
+// Record k of the category-amount file as its R fields of 6 bytes, exactly
+// as stored (no "0     " for the used categories), for the export.
+std::vector<std::string> readCategoryAmountFields(Defchart& st, long k, int handle = studyHandle);
 // categoryAmounts 1 to R, each padded or cut to 6, as record k.
-void writeCategoryAmounts(Defchart& st, long k);
+void writeCategoryAmounts(Defchart& st, long k, int handle = studyHandle);
 // Writes an all-blank record k.
 void writeBlankCategoryAmounts(Defchart& st, long k);
 

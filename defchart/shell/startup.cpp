@@ -17,8 +17,9 @@ namespace defchart {
 namespace {
 
 constexpr int configHandle = 1;
-constexpr const char* configFileName = "SP.DAT";  // in the current directory
 constexpr const char* mainSelectionProgram = "PKGMENU";
+
+}  // namespace
 
 void readConfig(Defchart& st) {
   rt::openInput(st.rt, configHandle, configFileName);
@@ -29,7 +30,9 @@ void readConfig(Defchart& st) {
   rt::closeFile(st.rt, configHandle);
 }
 
-}  // namespace
+std::string pathSeparatorFor(const std::string& dataPath) {
+  return !dataPath.empty() && dataPath.back() == '\\' ? "" : "\\";
+}
 
 void startUp(Defchart& st) {
   st.rt.location = locationStartUp;
@@ -51,7 +54,7 @@ void startUp(Defchart& st) {
     st.cellHeight = 14;
   }
   rt::setKeyboardState(st.rt, 0);
-  st.pathSeparator = !st.config.dataPath.empty() && st.config.dataPath.back() == '\\' ? "" : "\\";
+  st.pathSeparator = pathSeparatorFor(st.config.dataPath);
   // Held by this copy alone now: a save that a copy before it left
   // unfinished is undone before anything reads the data.
   recoverUnfinishedSave(st);

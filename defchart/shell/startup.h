@@ -1,6 +1,8 @@
 // Start-up, the main loop and the hand-over to the main selection program.
 #pragma once
 
+#include <string>
+
 #include "defchart/state.h"
 
 namespace defchart {
@@ -18,6 +20,14 @@ inline constexpr int locationFileDelete = 70;
 inline constexpr int locationStudies = 80;
 inline constexpr int locationReports = 90;
 inline constexpr int locationClearMemory = 95;
+
+// The configuration file, in the current directory.
+inline constexpr const char* configFileName = "SP.DAT";
+// Reads the four values of SP.DAT into st.config.
+void readConfig(Defchart& st);
+// The separator put between the data path and a file name: none when the
+// path ends in "\\" already.
+std::string pathSeparatorFor(const std::string& dataPath);
 
 // Runs the start-up sequence, then the main loop; a restart runs both again.
 // Ends only by the hand-over to PKGMENU or by EndProgram.

@@ -1,0 +1,325 @@
+// A whole part from its JSON: everything checked first, then written in one
+// save as the screens write a part, its studies and samples.
+#include <optional>
+
+#include "defchart/cli/exchange_text.h"
+#include "defchart/cli/imports.h"
+#include "defchart/cli/json_values.h"
+#include "defchart/cli/sample_appending.h"
+#include "defchart/cli/sample_checks.h"
+#include "defchart/data/record_files.h"
+#include "runtime/files.h"
+
+namespace defchart::cli {
+
+namespace {
+
+constexpr std::size_t nameWidth = 15;
+constexpr std::size_t commentWidth = 30;
+constexpr std::size_t dateWidth = 10;
+
+struct ImportedStudy {
+  std::string status;
+  std::string startDate;
+  bool hasFile = false;
+  std::array<std::string, 2> comments;
+};
+
+// The checked content of the part, without its samples (those stay in the
+// document and are converted as they are written).
+struct ImportedPart {
+  std::array<std::string, 11> detail{};  // partDetail 1 to 10
+  int used = 0;
+  int reserved = 0;
+  std::array<std::string, 81> names{};
+  std::vector<ImportedStudy> studies;
+};
+
+struct Checker {
+  std::vector<std::string>& refusals;
+  void refuse(const std::string& path, const std::string& message) { refusals.push_back(path + ": " + message); }
+
+  // A text member that fits `width` bytes of the record files.
+  std::string text(const Json& object, const std::string& key, const std::string& path, std::size_t width,
+                   bool required = true) {
+    const std::string at = path + "/" + key;
+    if (!object.is_object() || !object.contains(key)) {
+      if (required) refuse(at, "missing");
+      return {};
+    }
+    return textValue(object[key], at, width);
+  }
+
+  std::string textValue(const Json& value, const std::string& at, std::size_t width) {
+    if (!value.is_string()) {
+      refuse(at, "not a string");
+      return {};
+    }
+    const std::optional<std::string> stored = storedText(value.get<std::string>());
+    if (!stored) {
+      refuse(at, "a character the record files cannot hold");
+      return {};
+    }
+    if (stored->size() > width) {
+      refuse(at, "longer than " + std::to_string(width) + " characters");
+      return {};
+    }
+    return *stored;
+  }
+
+  // A number or number text member, as its text.
+  std::string numberText(const Json& object, const std::string& key, const std::string& at) {
+    std::string text;
+    if (!object.contains(key)) {
+      refuse(at + "/" + key, "missing");
+    } else if (!textOfValue(object[key], text) || !storedText(text)) {
+      refuse(at + "/" + key, "not a number or text");
+      text.clear();
+    }
+    return text;
+  }
+
+  int wholeNumber(const Json& object, const std::string& key, const std::string& path) {
+    const std::string at = path + "/" + key;
+    if (!object.contains(key) || !object[key].is_number_integer()) {
+      refuse(at, "not a whole number");
+      return 0;
+    }
+    return object[key].get<int>();
+  }
+};
+
+ImportedPart checkPart(const Json& doc, std::vector<std::string>& refusals) {
+  Checker check{refusals};
+  ImportedPart part;
+  if (!doc.is_object() || !doc.contains("format") || doc["format"] != "defchart-part") {
+    check.refuse("/format", "not \"defchart-part\": not a part exported by defchart");
+    return part;
+  }
+  if (!doc.contains("version") || doc["version"] != 1) check.refuse("/version", "not 1");
+  if (!doc.contains("part") || !doc["part"].is_object()) {
+    check.refuse("/part", "missing");
+    return part;
+  }
+  const Json& p = doc["part"];
+  const std::string at = "/part";
+  part.detail[1] = check.text(p, "partNumber", at, nameWidth);
+  if (trimmed(part.detail[1]).empty() && p.contains("partNumber")) check.refuse(at + "/partNumber", "blank");
+  part.detail[2] = check.text(p, "description", at, nameWidth);
+  if (!p.contains("titleFields") || !p["titleFields"].is_array() || p["titleFields"].size() != 3) {
+    check.refuse(at + "/titleFields", "not a list of 3 title fields");
+  } else {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::string t = at + "/titleFields/" + std::to_string(k);
+      part.detail[2 * k + 3] = check.text(p["titleFields"][k], "name", t, nameWidth);
+      part.detail[2 * k + 4] = check.text(p["titleFields"][k], "content", t, nameWidth);
+    }
+  }
+  part.detail[9] = check.text(p, "comment", at, commentWidth);
+  part.used = check.wholeNumber(p, "categoriesUsed", at);
+  part.reserved = check.wholeNumber(p, "categoriesReserved", at);
+  if (part.reserved != 0 && part.reserved != 20 && part.reserved != 40 && part.reserved != 80) {
+    check.refuse(at + "/categoriesReserved", "not 0, 20, 40 or 80");
+    part.reserved = 0;
+  }
+  if (part.used < 0 || part.used > part.reserved) {
+    check.refuse(at + "/categoriesUsed", "not from 0 to the " + std::to_string(part.reserved) + " reserved");
+    part.used = 0;
+  }
+  part.detail[10] = std::to_string(part.reserved);
+  if (!p.contains("categoryNames") || !p["categoryNames"].is_array()) {
+    check.refuse(at + "/categoryNames", "not a list");
+  } else if (static_cast<int>(p["categoryNames"].size()) > part.reserved) {
+    check.refuse(at + "/categoryNames", std::to_string(p["categoryNames"].size()) +
+                                            " names: more categories than the " + std::to_string(part.reserved) +
+                                            " reserved");
+  } else {
+    for (std::size_t c = 0; c < p["categoryNames"].size(); ++c)
+      part.names[c + 1] = check.textValue(p["categoryNames"][c], at + "/categoryNames/" + std::to_string(c), nameWidth);
+  }
+  if (!p.contains("studies") || !p["studies"].is_array()) {
+    check.refuse(at + "/studies", "not a list");
+    return part;
+  }
+  const Json& studies = p["studies"];
+  if (studies.size() > static_cast<std::size_t>(lastStudy)) check.refuse(at + "/studies", "more than 999 studies");
+  for (std::size_t i = 0; i < studies.size() && i < static_cast<std::size_t>(lastStudy); ++i) {
+    const Json& study = studies[i];
+    const std::string sat = at + "/studies/" + std::to_string(i);
+    ImportedStudy imported;
+    if (!study.is_object()) {
+      check.refuse(sat, "not an object");
+      part.studies.push_back(imported);
+      continue;
+    }
+    if (!study.contains("study") || study["study"] != static_cast<int>(i) + 1)
+      check.refuse(sat + "/study", "not " + std::to_string(i + 1) + ": studies must run 1, 2, ... in order");
+    imported.status = check.text(study, "status", sat, 1);
+    if (imported.status != "Y" && imported.status != "D") check.refuse(sat + "/status", "not \"Y\" or \"D\"");
+    imported.startDate = check.text(study, "startDate", sat, dateWidth);
+    if (imported.status == "Y" && !isScreenDate(imported.startDate))
+      check.refuse(sat + "/startDate", "not a date mm-dd-yyyy");
+    if (study.contains("comments") && !study["comments"].is_null()) {
+      if (!study["comments"].is_array() || study["comments"].size() != 2) {
+        check.refuse(sat + "/comments", "not a list of 2 comments");
+      } else {
+        imported.hasFile = true;
+        for (std::size_t k = 0; k < 2; ++k)
+          imported.comments[k] = check.textValue(study["comments"][k], sat + "/comments/" + std::to_string(k), commentWidth);
+      }
+    }
+    const bool hasSamples = study.contains("samples") && study["samples"].is_array() && !study["samples"].empty();
+    if (study.contains("samples") && !study["samples"].is_array()) check.refuse(sat + "/samples", "not a list");
+    if (hasSamples && (!imported.hasFile || imported.status != "Y"))
+      check.refuse(sat + "/samples", "samples of a study without comments or not in use");
+    part.studies.push_back(imported);
+  }
+  return part;
+}
+
+// A sample of the document as the values to write; `amounts` false when it
+// has none (no record in the category-amount file).
+SampleValues sampleValues(Checker& check, const Json& j, const std::string& at, const ImportedPart& part,
+                          bool& amounts) {
+  SampleValues v;
+  v.deleted = check.text(j, "deleted", at, 1);
+  v.date = check.text(j, "date", at, dateWidth);
+  v.size = check.numberText(j, "size", at);
+  v.defective = check.numberText(j, "defective", at);
+  amounts = j.contains("amounts") && !j["amounts"].is_null();
+  if (amounts) {
+    if (!j["amounts"].is_array()) {
+      check.refuse(at + "/amounts", "not a list");
+    } else {
+      for (std::size_t c = 0; c < j["amounts"].size(); ++c) {
+        std::string text;
+        if (!textOfValue(j["amounts"][c], text) || !storedText(text)) {
+          check.refuse(at + "/amounts/" + std::to_string(c), "not a number or text");
+          text.clear();
+        }
+        v.amounts.push_back(*storedText(text));
+      }
+    }
+    if (part.reserved == 0) check.refuse(at + "/amounts", "amounts for a part without categories");
+  }
+  return v;
+}
+
+std::string samplePath(const SampleField& field, const std::string& at) {
+  switch (field.kind) {
+    case SampleField::Kind::Deleted: return at + "/deleted";
+    case SampleField::Kind::Date: return at + "/date";
+    case SampleField::Kind::Size: return at + "/size";
+    case SampleField::Kind::Defective: return at + "/defective";
+    case SampleField::Kind::Amount:
+      return field.category == 0 ? at + "/amounts" : at + "/amounts/" + std::to_string(field.category - 1);
+  }
+  return at;
+}
+
+// Checks (and with `write` writes) every sample of the document.
+void forEachSample(Session& s, const Json& studies, const ImportedPart& part, std::vector<std::string>& refusals,
+                   bool write, long& written) {
+  Checker check{refusals};
+  for (std::size_t i = 0; i < part.studies.size(); ++i) {
+    const Json& study = studies[i];
+    if (!study.is_object() || !study.contains("samples") || !study["samples"].is_array()) continue;
+    const Json& samples = study["samples"];
+    if (samples.size() > static_cast<std::size_t>(mostSamples))
+      check.refuse("/part/studies/" + std::to_string(i) + "/samples", "more samples than a study can hold");
+    SampleAppend append;
+    if (write && part.studies[i].hasFile) beginAppend(s, append, static_cast<int>(i) + 1);
+    for (std::size_t k = 0; k < samples.size() && k < static_cast<std::size_t>(mostSamples); ++k) {
+      const std::string at = "/part/studies/" + std::to_string(i) + "/samples/" + std::to_string(k);
+      const Json& j = samples[k];
+      if (!j.is_object()) {
+        check.refuse(at, "not an object");
+        continue;
+      }
+      if (!j.contains("sample") || j["sample"] != static_cast<long>(k) + 1)
+        check.refuse(at + "/sample", "not " + std::to_string(k + 1) + ": samples must run 1, 2, ... in order");
+      bool amounts = false;
+      const SampleValues v = sampleValues(check, j, at, part, amounts);
+      checkSample(v, part.used, part.reserved,
+                  [&](const SampleField& field, const std::string& message) { check.refuse(samplePath(field, at), message); });
+      if (write) {
+        writeSampleAt(s, append, static_cast<long>(k) + 1, v, amounts);
+        ++written;
+      }
+    }
+    if (write && part.studies[i].hasFile) endAppend(s, append);
+  }
+}
+
+}  // namespace
+
+ImportReport importPartJson(Session& s, int target, std::istream& in) {
+  Defchart& st = s.st;
+  ImportReport report;
+  Json doc;
+  try {
+    doc = Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    report.refusals.push_back("byte " + std::to_string(e.byte) + ": not valid JSON (" + e.what() + ")");
+    return report;
+  }
+  const ImportedPart part = checkPart(doc, report.refusals);
+  if (!report.refusals.empty()) return report;
+  const Json& studies = doc.at("part").at("studies");
+  long written = 0;
+  forEachSample(s, studies, part, report.refusals, false, written);
+  if (!report.refusals.empty()) return report;
+
+  rt::SaveScope save = openSave(st);
+  s.file = dataFileName(st, "PA-LIB");
+  openPartDirectory(st);
+  const long entries = directoryEntryCount(st);
+  if (target == 0) {
+    const double n = static_cast<double>(directoryFileLength(st)) / directoryRecordLength + 1;
+    target = static_cast<int>(rt::roundHalfEven(std::min(n, lastPart + 1.0)));
+    if (target > lastPart) throw Failure{shownName(s.file) + ": No more parts can be added to directory."};
+  } else if (target > entries || readDirectoryEntryAt(st, target).status != "D") {
+    throw Failure{shownName(s.file) + ": part " + std::to_string(target) +
+                  (target > entries ? " is not in the directory" : " is not a deleted entry")};
+  }
+  closePartDirectory(st);
+  st.currentPart = target;
+  for (std::size_t k = 1; k <= 10; ++k) st.partDetail[k] = part.detail[k];
+  st.categoryNames = part.names;
+  st.categoryNames[0] = std::to_string(part.used);
+  // A number taken anew starts from empty files, whatever an earlier run
+  // left under it (as the part save of the screens does).
+  removeDataFile(st, partFileName(st));
+  for (std::size_t i = 0; i < part.studies.size(); ++i) {
+    removeDataFile(st, studyFileName(st, target, static_cast<int>(i) + 1));
+    removeDataFile(st, categoryAmountFileName(st, target, static_cast<int>(i) + 1));
+  }
+  s.file = partFileName(st);
+  openPartFile(st);
+  savePartRecords(st);
+  countStudies(st);
+  for (std::size_t i = 0; i < part.studies.size(); ++i)
+    writeStudyEntry(st, st.studyDirectoryBase + static_cast<int>(i) + 1,
+                    {part.studies[i].status, part.studies[i].startDate});
+  closePartFile(st);
+  for (std::size_t i = 0; i < part.studies.size(); ++i) {
+    if (!part.studies[i].hasFile) continue;
+    st.currentStudy = static_cast<int>(i) + 1;
+    s.file = studyFileName(st);
+    openStudyFile(st);
+    writeStudyComment(st, 1, part.studies[i].comments[0]);
+    writeStudyComment(st, 2, part.studies[i].comments[1]);
+    closeStudyHandle(st);
+  }
+  forEachSample(s, studies, part, report.refusals, true, written);
+  s.file = dataFileName(st, "PA-LIB");
+  openPartDirectory(st);
+  writeDirectoryEntry(st, {"Y", part.detail[1], part.detail[2]});
+  commitSave(st, save);
+  report.part = target;
+  report.studies = static_cast<int>(part.studies.size());
+  report.samples = written;
+  return report;
+}
+
+}  // namespace defchart::cli
