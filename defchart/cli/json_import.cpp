@@ -103,8 +103,10 @@ ImportedPart checkPart(const Json& doc, std::vector<std::string>& refusals) {
   }
   const Json& p = doc["part"];
   const std::string at = "/part";
+  const std::size_t before = refusals.size();
   part.detail[1] = check.text(p, "partNumber", at, nameWidth);
-  if (trimmed(part.detail[1]).empty() && p.contains("partNumber")) check.refuse(at + "/partNumber", "blank");
+  // A part is known by its number: the screens refuse to save a blank one.
+  if (refusals.size() == before && trimmed(part.detail[1]).empty()) check.refuse(at + "/partNumber", "blank");
   part.detail[2] = check.text(p, "description", at, nameWidth);
   if (!p.contains("titleFields") || !p["titleFields"].is_array() || p["titleFields"].size() != 3) {
     check.refuse(at + "/titleFields", "not a list of 3 title fields");
@@ -130,9 +132,8 @@ ImportedPart checkPart(const Json& doc, std::vector<std::string>& refusals) {
   if (!p.contains("categoryNames") || !p["categoryNames"].is_array()) {
     check.refuse(at + "/categoryNames", "not a list");
   } else if (static_cast<int>(p["categoryNames"].size()) > part.reserved) {
-    check.refuse(at + "/categoryNames", std::to_string(p["categoryNames"].size()) +
-                                            " names: more categories than the " + std::to_string(part.reserved) +
-                                            " reserved");
+    check.refuse(at + "/categoryNames", "more names (" + std::to_string(p["categoryNames"].size()) +
+                                            ") than the " + std::to_string(part.reserved) + " categories reserved");
   } else {
     for (std::size_t c = 0; c < p["categoryNames"].size(); ++c)
       part.names[c + 1] = check.textValue(p["categoryNames"][c], at + "/categoryNames/" + std::to_string(c), nameWidth);
@@ -251,6 +252,22 @@ void forEachSample(Session& s, const Json& studies, const ImportedPart& part, st
   }
 }
 
+// "[json.exception.parse_error.101] parse error at line 3, column 7: syntax
+// error ...; last read: '...'" as "3:7: syntax error ...": the place first,
+// as the other messages have it, and not the bytes read (they may be the
+// very bytes that are not UTF-8).
+std::string parseErrorText(std::string what) {
+  const std::size_t last = what.find("; last read:");
+  if (last != std::string::npos) what.erase(last);
+  const std::string lead = "parse error at line ";
+  const std::size_t at = what.find(lead);
+  const std::size_t column = what.find(", column ", at);
+  const std::size_t colon = what.find(": ", column);
+  if (at == std::string::npos || column == std::string::npos || colon == std::string::npos) return " " + what;
+  return what.substr(at + lead.size(), column - at - lead.size()) + ":" +
+         what.substr(column + 9, colon - column - 9) + ": not valid JSON: " + what.substr(colon + 2);
+}
+
 }  // namespace
 
 ImportReport importPartJson(Session& s, int target, std::istream& in) {
@@ -260,7 +277,7 @@ ImportReport importPartJson(Session& s, int target, std::istream& in) {
   try {
     doc = Json::parse(in);
   } catch (const Json::parse_error& e) {
-    report.refusals.push_back("byte " + std::to_string(e.byte) + ": not valid JSON (" + e.what() + ")");
+    report.refusals.push_back(parseErrorText(e.what()));
     return report;
   }
   const ImportedPart part = checkPart(doc, report.refusals);
