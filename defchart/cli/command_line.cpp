@@ -17,10 +17,6 @@
 #include "defchart/cli/study_creation.h"
 #include "defchart/data/record_files.h"
 
-#ifndef QC_VERSION
-#define QC_VERSION "1.0"
-#endif
-
 namespace defchart::cli {
 
 namespace {
