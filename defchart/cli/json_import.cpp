@@ -1,5 +1,7 @@
 // A whole part from its JSON: everything checked first, then written in one
 // save as the screens write a part, its studies and samples.
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "defchart/cli/exchange_text.h"
@@ -85,7 +87,14 @@ struct Checker {
       refuse(at, "not a whole number");
       return 0;
     }
-    return object[key].get<int>();
+    // Checked before it is narrowed, so that 4294967316 is not taken for 20.
+    const Json& value = object[key];
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                   : value.get<std::int64_t>() < std::numeric_limits<int>::min()) {
+      refuse(at, "out of range");
+      return 0;
+    }
+    return value.get<int>();
   }
 };
 
@@ -119,23 +128,28 @@ ImportedPart checkPart(const Json& doc, std::vector<std::string>& refusals) {
   }
   part.detail[9] = check.text(p, "comment", at, commentWidth);
   part.used = check.wholeNumber(p, "categoriesUsed", at);
+  const std::size_t beforeReserved = refusals.size();
   part.reserved = check.wholeNumber(p, "categoriesReserved", at);
-  if (part.reserved != 0 && part.reserved != 20 && part.reserved != 40 && part.reserved != 80) {
+  if (refusals.size() == beforeReserved && part.reserved != 0 && part.reserved != 20 && part.reserved != 40 &&
+      part.reserved != 80) {
     check.refuse(at + "/categoriesReserved", "not 0, 20, 40 or 80");
     part.reserved = 0;
   }
-  if (part.used < 0 || part.used > part.reserved) {
+  // The used count and the names are measured against a reserved count
+  // that was given right, not against the 0 a refused one leaves.
+  const bool reservedGiven = refusals.size() == beforeReserved;
+  if (reservedGiven && (part.used < 0 || part.used > part.reserved)) {
     check.refuse(at + "/categoriesUsed", "not from 0 to the " + std::to_string(part.reserved) + " reserved");
     part.used = 0;
   }
   part.detail[10] = std::to_string(part.reserved);
   if (!p.contains("categoryNames") || !p["categoryNames"].is_array()) {
     check.refuse(at + "/categoryNames", "not a list");
-  } else if (static_cast<int>(p["categoryNames"].size()) > part.reserved) {
+  } else if (reservedGiven && static_cast<int>(p["categoryNames"].size()) > part.reserved) {
     check.refuse(at + "/categoryNames", "more names (" + std::to_string(p["categoryNames"].size()) +
                                             ") than the " + std::to_string(part.reserved) + " categories reserved");
   } else {
-    for (std::size_t c = 0; c < p["categoryNames"].size(); ++c)
+    for (std::size_t c = 0; c < p["categoryNames"].size() && c + 1 < part.names.size(); ++c)
       part.names[c + 1] = check.textValue(p["categoryNames"][c], at + "/categoryNames/" + std::to_string(c), nameWidth);
   }
   if (!p.contains("studies") || !p["studies"].is_array()) {

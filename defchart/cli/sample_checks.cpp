@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/cp437.h"
+
 namespace defchart::cli {
 
 namespace {
@@ -30,7 +32,8 @@ bool isDecimal(std::string_view text) {
 
 double valueOf(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A value in a message: the message is UTF-8, the value code page 437.
+std::string quoted(std::string_view text) { return "\"" + rt::utf8FromCp437(text) + "\""; }
 
 std::string numberText(double v) {
   char buffer[32];

@@ -31,9 +31,10 @@ using RefuseSample = std::function<void(const SampleField&, const std::string& m
 
 // Checks the sample against a part with `categoriesUsed` categories in use
 // of `categoriesReserved`; every fault goes to `refuse` (all of them, not
-// only the first). Amounts beyond the used categories are only checked to
-// fit; the used ones, when any is given, count a blank as 0 (as the
-// category screen shows it) and must add up to at least the defective count.
+// only the first), its message in UTF-8. Amounts beyond the used
+// categories are only checked to fit; the used ones, when any is given,
+// count a blank as 0 (as the category screen shows it) and must add up to
+// at least the defective count.
 void checkSample(const SampleValues& sample, int categoriesUsed, int categoriesReserved, const RefuseSample& refuse);
 
 // "mm-dd-yyyy" of a day that exists.
