@@ -181,7 +181,14 @@ int runCommandLine(int argc, char** argv) {
       ->check(CLI::IsMember({"csv", "json"}));
   importCommand->add_option("FILE", o.input, "The file to import, - for standard input")->required();
 
+  // Usage errors as the other messages are: one line naming the program,
+  // then where to look.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "defchart: " + std::string(e.what()) + "\nRun 'defchart --help' for the commands.\n";
+  });
   try {
+    if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](const CLI::App* c) { return c->check_name(argv[1]); }).empty())
+      throw CLI::ExtrasError("unknown command \"" + std::string(argv[1]) + "\"", CLI::ExitCodes::ExtrasError);
     app.parse(argc, argv);
     if (exportCommand->parsed()) {
       if (o.format.empty()) o.format = o.study != 0 ? "csv" : "json";

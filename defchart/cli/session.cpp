@@ -45,7 +45,7 @@ void openDataPath(Session& s, const DataPathOptions& options) {
   });
   // A journal that cannot be followed is left where it is, and the data is
   // not touched: the screens tell the same and wait for it to be moved.
-  s.rt.journal.refused = [&s](rt::Runtime&, const rt::JournalRefusal& refusal) -> rt::ErrorAction {
+  s.rt.journal.refused = [](rt::Runtime&, const rt::JournalRefusal& refusal) -> rt::ErrorAction {
     throw Failure{refusal.journal + ": unfinished save cannot be undone (" + refusal.reason +
                   "); move it away and try again"};
   };
