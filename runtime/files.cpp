@@ -310,55 +310,68 @@ std::string readRecord(Runtime& rt, int handle, long n) {
   return record;
 }
 
-void writeRecord(Runtime& rt, int handle, long n, std::string_view bytes) {
-  attempt(rt, [&] {
-    OpenFile* f = nullptr;
-    if (int e = lookUp(rt, handle, OpenFile::Mode::Record, f)) return e;
-    if (n < 1 || n > maxRecordNumber) return err::badRecordNumber;
-    if (f->readOnly) {
-      // Opened while write-protected: once the protection is gone (the
-      // user put it right and retries), the file is opened for writing.
-      int fd = openRetrying(f->hostPath, O_RDWR);
-      if (fd < 0) return errorNumberForPath(errno, f->hostPath);
-      struct stat was {}, now {};
-      if (::fstat(f->fd, &was) != 0 || ::fstat(fd, &now) != 0 || !sameFile(was, now)) {
-        ::close(fd);  // the name stands for another file now
-        return err::permissionDenied;
-      }
-      ::close(f->fd);
-      f->fd = fd;
-      f->readOnly = false;
-    }
-    const auto length = static_cast<std::size_t>(f->recordLength);
-    std::string record(bytes.substr(0, std::min(bytes.size(), length)));
-    record.resize(length, ' ');
-    const off_t offset = static_cast<off_t>(n - 1) * f->recordLength;
+namespace {
 
-    off_t oldLength = 0;
-    if (f->regular) {
-      struct stat sb {};
-      if (::fstat(f->fd, &sb) != 0) return errorNumberForErrno(errno);
-      oldLength = sb.st_size;
+// Records n, n + 1, ... of the handle's file in one write: `bytes` fitted to
+// one record (`run` false) or padded to whole records (`run` true).
+int writeRecordsAt(Runtime& rt, int handle, long n, std::string_view bytes, bool run) {
+  OpenFile* f = nullptr;
+  if (int e = lookUp(rt, handle, OpenFile::Mode::Record, f)) return e;
+  const auto length = static_cast<std::size_t>(f->recordLength);
+  const long count = run ? static_cast<long>(std::max<std::size_t>(1, (bytes.size() + length - 1) / length)) : 1;
+  if (n < 1 || n > maxRecordNumber || count > maxRecordNumber - n + 1) return err::badRecordNumber;
+  if (f->readOnly) {
+    // Opened while write-protected: once the protection is gone (the
+    // user put it right and retries), the file is opened for writing.
+    int fd = openRetrying(f->hostPath, O_RDWR);
+    if (fd < 0) return errorNumberForPath(errno, f->hostPath);
+    struct stat was {}, now {};
+    if (::fstat(f->fd, &was) != 0 || ::fstat(fd, &now) != 0 || !sameFile(was, now)) {
+      ::close(fd);  // the name stands for another file now
+      return err::permissionDenied;
     }
-    const off_t from = std::min(offset, oldLength);  // a gap before the record is written too
-    if (int e = noteBeforeWrite(rt, *f, from, static_cast<std::size_t>(offset - from) + record.size())) return e;
-    if (int e = stepBefore(rt)) return errorNumberForErrno(e);
-    int e = 0;
-    if (f->regular && offset > oldLength) e = writeBlanks(f->fd, oldLength, offset);
-    if (e == 0) e = writeAllAt(f->fd, record.data(), record.size(), offset);
-    if (e != 0) {
-      // No partial record stays behind: what this write added is cut off.
-      struct stat now {};
-      if (f->regular && ::fstat(f->fd, &now) == 0 && now.st_size > oldLength) {
-        while (::ftruncate(f->fd, oldLength) != 0 && errno == EINTR) {
-        }
+    ::close(f->fd);
+    f->fd = fd;
+    f->readOnly = false;
+  }
+  std::string record(bytes.substr(0, std::min(bytes.size(), length * static_cast<std::size_t>(count))));
+  record.resize(length * static_cast<std::size_t>(count), ' ');
+  const off_t offset = static_cast<off_t>(n - 1) * f->recordLength;
+
+  off_t oldLength = 0;
+  if (f->regular) {
+    struct stat sb {};
+    if (::fstat(f->fd, &sb) != 0) return errorNumberForErrno(errno);
+    oldLength = sb.st_size;
+  }
+  const off_t from = std::min(offset, oldLength);  // a gap before the record is written too
+  if (int e = noteBeforeWrite(rt, *f, from, static_cast<std::size_t>(offset - from) + record.size())) return e;
+  if (int e = stepBefore(rt)) return errorNumberForErrno(e);
+  int e = 0;
+  if (f->regular && offset > oldLength) e = writeBlanks(f->fd, oldLength, offset);
+  if (e == 0) e = writeAllAt(f->fd, record.data(), record.size(), offset);
+  if (e != 0) {
+    // No partial record stays behind: what this write added is cut off.
+    struct stat now {};
+    if (f->regular && ::fstat(f->fd, &now) == 0 && now.st_size > oldLength) {
+      while (::ftruncate(f->fd, oldLength) != 0 && errno == EINTR) {
       }
-      return errorNumberForErrno(e);
     }
-    f->written = true;
-    stepAfter(rt);
-    return 0;
-  });
+    return errorNumberForErrno(e);
+  }
+  f->written = true;
+  stepAfter(rt);
+  return 0;
+}
+
+}  // namespace
+
+void writeRecord(Runtime& rt, int handle, long n, std::string_view bytes) {
+  attempt(rt, [&] { return writeRecordsAt(rt, handle, n, bytes, false); });
+}
+
+void writeRecords(Runtime& rt, int handle, long n, std::string_view bytes) {
+  attempt(rt, [&] { return writeRecordsAt(rt, handle, n, bytes, true); });
 }
 
 long fileLength(Runtime& rt, int handle) {

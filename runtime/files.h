@@ -37,6 +37,10 @@ std::string readRecord(Runtime& rt, int handle, long n);
 // blanks. A write that fails part-way cuts off what it added, so no partial
 // record stays and the retry writes the record once.
 void writeRecord(Runtime& rt, int handle, long n, std::string_view bytes);
+// Writes records n, n + 1, ... at once, one record length of `bytes` each
+// (the last padded with blanks), as one step that succeeds or fails whole:
+// a run of records costs one write instead of one per record.
+void writeRecords(Runtime& rt, int handle, long n, std::string_view bytes);
 // Length of the open file in bytes.
 long fileLength(Runtime& rt, int handle);
 // Closes the handle, syncing a written file to the device (a failing sync

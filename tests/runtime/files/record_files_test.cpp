@@ -51,6 +51,23 @@ TEST(RecordFile, RoundTripIsByteExactOnDisk) {
   EXPECT_TRUE(rt.files.empty());
 }
 
+TEST(RecordFile, ARunOfRecordsIsWrittenAtOnce) {
+  TempDir tmp;
+  rt::Runtime rt;
+  ErrorLog log;
+  qc::testing::recordErrors(rt, log);
+  const std::string name = tmp / "PAC-1.1";
+  rt::openRecordFile(rt, 2, name, 4);
+  rt::writeRecord(rt, 2, 1, "AAAA");
+  rt::writeRecords(rt, 2, 3, "BBBBCCCCDD");  // past the end: the gap is blanks, the last record padded
+  rt::writeRecords(rt, 2, 1, "aaaa");        // one record, in place
+  rt::writeRecords(rt, 2, 16777214, std::string(12, 'x'));  // would end past the last record number
+  rt::writeRecords(rt, 2, 0, "zzzz");
+  EXPECT_EQ(log.numbers, (std::vector<int>{63, 63}));
+  rt::closeFile(rt, 2);
+  EXPECT_EQ(readBytes(name), "aaaa    BBBBCCCCDD  ");
+}
+
 TEST(RecordFile, OpeningAnOpenHandleClosesItFirst) {
   TempDir tmp;
   rt::Runtime rt;
