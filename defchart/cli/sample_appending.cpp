@@ -16,26 +16,55 @@ void beginAppend(Session& s, SampleAppend& append, int study) {
   append.last = studySampleCount(st);
 }
 
-void writeSampleAt(Session& s, SampleAppend& append, long number, const SampleValues& sample, bool amounts) {
+namespace {
+
+// Samples in one write at most: 30 + 480 bytes each.
+constexpr long runLimit = 1024;
+
+void writeRun(Session& s, SampleAppend& append) {
+  if (append.runCount == 0) return;
   Defchart& st = s.st;
   st.currentStudy = append.study;
   s.file = studyFileName(st);
-  writeSample(st, number, {sample.deleted, sample.date, sample.size, sample.defective});
+  writeSampleRun(st, append.runStart, append.sampleRecords);
+  if (append.runAmounts) {
+    s.file = categoryAmountFileName(st);
+    if (!append.amountsOpen) {
+      // Opened at the first sample only: an import of no samples makes no file.
+      openCategoryAmountFile(st, amountHandle);
+      append.amountsOpen = true;
+    }
+    // Record k belongs to sample k.
+    writeCategoryAmountRun(st, append.runStart, append.amountRecords, amountHandle);
+  }
+  append.runCount = 0;
+  append.sampleRecords.clear();
+  append.amountRecords.clear();
+}
+
+}  // namespace
+
+void writeSampleAt(Session& s, SampleAppend& append, long number, const SampleValues& sample, bool amounts) {
+  Defchart& st = s.st;
+  amounts = amounts && reservedCategories(st) > 0;
+  if (append.runCount > 0 &&
+      (number != append.runStart + append.runCount || amounts != append.runAmounts || append.runCount >= runLimit))
+    writeRun(s, append);
+  if (append.runCount == 0) {
+    append.runStart = number;
+    append.runAmounts = amounts;
+  }
+  append.sampleRecords += sampleRecordBytes({sample.deleted, sample.date, sample.size, sample.defective});
+  if (amounts) {
+    const long reserved = reservedCategories(st);
+    for (long c = 1; c <= reserved && c <= 80; ++c) {
+      const auto i = static_cast<std::size_t>(c - 1);
+      st.categoryAmounts[static_cast<std::size_t>(c)] = i < sample.amounts.size() ? sample.amounts[i] : std::string();
+    }
+    append.amountRecords += categoryAmountRecordBytes(st);
+  }
+  ++append.runCount;
   if (number > append.last) append.last = number;
-  const long reserved = reservedCategories(st);
-  if (reserved <= 0 || !amounts) return;
-  s.file = categoryAmountFileName(st);
-  if (!append.amountsOpen) {
-    // Opened at the first sample only: an import of no samples makes no file.
-    openCategoryAmountFile(st, amountHandle);
-    append.amountsOpen = true;
-  }
-  for (long c = 1; c <= reserved && c <= 80; ++c) {
-    const auto i = static_cast<std::size_t>(c - 1);
-    st.categoryAmounts[static_cast<std::size_t>(c)] = i < sample.amounts.size() ? sample.amounts[i] : std::string();
-  }
-  // Record k belongs to sample k.
-  writeCategoryAmounts(st, number, amountHandle);
 }
 
 void appendSample(Session& s, SampleAppend& append, const SampleValues& sample) {
@@ -43,6 +72,7 @@ void appendSample(Session& s, SampleAppend& append, const SampleValues& sample) 
 }
 
 void endAppend(Session& s, SampleAppend& append) {
+  writeRun(s, append);
   Defchart& st = s.st;
   s.file = studyFileName(st);
   closeStudyHandle(st);

@@ -383,11 +383,23 @@ SampleRecord readSample(Defchart& st, long k) {
   return {field(r, 0, 1), field(r, 1, 10), field(r, 11, 6), field(r, 17, 6)};
 }
 
+std::string sampleRecordBytes(const SampleRecord& sample) {
+  return fit(sample.deleteMark, 1) + fit(sample.sampleDate, 10) + fit(sample.sampleSize, 6) +
+         fit(sample.defectiveCount, 6) + std::string(7, ' ');
+}
+
 void writeSample(Defchart& st, long k, const SampleRecord& sample) {
-  std::string record = fit(sample.deleteMark, 1) + fit(sample.sampleDate, 10) + fit(sample.sampleSize, 6) +
-                       fit(sample.defectiveCount, 6) + std::string(7, ' ');
+  std::string record = sampleRecordBytes(sample);
   if (outside(st, loc::writeSample, k, 1, mostSamples)) return;
   writeAt(st, loc::writeSample, studyHandle, k + 2, record);
+}
+
+void writeSampleRun(Defchart& st, long k, const std::string& records) {
+  const long count = static_cast<long>(records.size() / studyRecordLength);
+  if (outside(st, loc::writeSample, k, 1, mostSamples) || outside(st, loc::writeSample, k + count - 1, 1, mostSamples))
+    return;
+  st.rt.location = loc::writeSample;
+  rt::writeRecords(st.rt, studyHandle, k + 2, records);
 }
 
 long studySampleCount(Defchart& st) {
@@ -421,16 +433,32 @@ std::vector<std::string> readCategoryAmountFields(Defchart& st, long k, int hand
   return fields;
 }
 
-void writeCategoryAmounts(Defchart& st, long k, int handle) {
-  long reserved = reservedCategories(st);
-  if (reserved <= 0) return;
+std::string categoryAmountRecordBytes(const Defchart& st) {
+  const long reserved = reservedCategories(st);
+  if (reserved <= 0) return {};
   std::string record;
   int fields = categoriesInTables(reserved);
   for (int c = 1; c <= fields; ++c) record += fit(st.categoryAmounts[static_cast<std::size_t>(c)], amountWidth);
   // A reserved count beyond the tables: the rest of the record stays blank.
   record.resize(static_cast<std::size_t>(amountRecordLength(reserved)), ' ');
+  return record;
+}
+
+void writeCategoryAmounts(Defchart& st, long k, int handle) {
+  if (reservedCategories(st) <= 0) return;
+  std::string record = categoryAmountRecordBytes(st);
   if (outside(st, loc::writeAmounts, k, 1, mostSamples)) return;
   writeAt(st, loc::writeAmounts, handle, k, record);
+}
+
+void writeCategoryAmountRun(Defchart& st, long k, const std::string& records, int handle) {
+  const long reserved = reservedCategories(st);
+  if (reserved <= 0 || records.empty()) return;
+  const long count = static_cast<long>(records.size()) / amountRecordLength(reserved);
+  if (outside(st, loc::writeAmounts, k, 1, mostSamples) || outside(st, loc::writeAmounts, k + count - 1, 1, mostSamples))
+    return;
+  st.rt.location = loc::writeAmounts;
+  rt::writeRecords(st.rt, handle, k, records);
 }
 
 void writeBlankCategoryAmounts(Defchart& st, long k) {

@@ -109,6 +109,11 @@ std::string readStudyComment(Defchart& st, int i);  // records 1 and 2
 void writeStudyComment(Defchart& st, int i, const std::string& comment);
 SampleRecord readSample(Defchart& st, long k);  // record k + 2
 void writeSample(Defchart& st, long k, const SampleRecord& sample);
+// The record writeSample writes for the sample.
+std::string sampleRecordBytes(const SampleRecord& sample);
+// Writes samples k, k + 1, ... at once: `records` holds their records (each
+// from sampleRecordBytes) one after another.
+void writeSampleRun(Defchart& st, long k, const std::string& records);
 // Number of samples of the open study file: round(length / 30 - 2).
 long studySampleCount(Defchart& st);
 
@@ -120,6 +125,11 @@ void readCategoryAmounts(Defchart& st, long k);
 std::vector<std::string> readCategoryAmountFields(Defchart& st, long k, int handle = studyHandle);
 // categoryAmounts 1 to R, each padded or cut to 6, as record k.
 void writeCategoryAmounts(Defchart& st, long k, int handle = studyHandle);
+// The record writeCategoryAmounts writes for categoryAmounts 1 to R.
+std::string categoryAmountRecordBytes(const Defchart& st);
+// Writes category-amount records k, k + 1, ... at once: `records` holds
+// them (each from categoryAmountRecordBytes) one after another.
+void writeCategoryAmountRun(Defchart& st, long k, const std::string& records, int handle = studyHandle);
 // Writes an all-blank record k.
 void writeBlankCategoryAmounts(Defchart& st, long k);
 
