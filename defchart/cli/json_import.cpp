@@ -1,11 +1,23 @@
-// A whole part from its JSON: everything checked first, then written in one
-// save as the screens write a part, its studies and samples.
+// A whole part from its JSON, read twice: first without its samples (the
+// part, its studies, the syntax and how many samples each study has), all of
+// which is checked before anything is written; then again for the samples,
+// each checked and written as it is read, in one save with the part and its
+// studies that is committed only when no sample was refused. Standard input
+// is kept in a temporary file for the second reading.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "defchart/cli/exchange_text.h"
 #include "defchart/cli/imports.h"
+#include "defchart/cli/json_streaming.h"
 #include "defchart/cli/json_values.h"
 #include "defchart/cli/sample_appending.h"
 #include "defchart/cli/sample_checks.h"
@@ -27,8 +39,8 @@ struct ImportedStudy {
   std::array<std::string, 2> comments;
 };
 
-// The checked content of the part, without its samples (those stay in the
-// document and are converted as they are written).
+// The checked content of the part, without its samples (those are read
+// again and converted as they are written).
 struct ImportedPart {
   std::array<std::string, 11> detail{};  // partDetail 1 to 10
   int used = 0;
@@ -44,37 +56,45 @@ struct Checker {
   // A text member that fits `width` bytes of the record files.
   std::string text(const Json& object, const std::string& key, const std::string& path, std::size_t width,
                    bool required = true) {
-    const std::string at = path + "/" + key;
-    if (!object.is_object() || !object.contains(key)) {
-      if (required) refuse(at, "missing");
+    const auto at = [&] { return path + "/" + key; };
+    const auto member = object.is_object() ? object.find(key) : object.end();
+    if (member == object.end()) {
+      if (required) refuse(at(), "missing");
       return {};
     }
-    return textValue(object[key], at, width);
+    return checkedText(*member, width, at);
   }
 
   std::string textValue(const Json& value, const std::string& at, std::size_t width) {
+    return checkedText(value, width, [&] { return at; });
+  }
+
+  // The path is made only for a refusal: most values pass.
+  template <class Path>
+  std::string checkedText(const Json& value, std::size_t width, const Path& at) {
     if (!value.is_string()) {
-      refuse(at, "not a string");
+      refuse(at(), "not a string");
       return {};
     }
-    const std::optional<std::string> stored = storedText(value.get<std::string>());
+    std::optional<std::string> stored = storedText(value.get_ref<const std::string&>());
     if (!stored) {
-      refuse(at, "a character the record files cannot hold");
+      refuse(at(), "a character the record files cannot hold");
       return {};
     }
     if (stored->size() > width) {
-      refuse(at, "longer than " + std::to_string(width) + " characters");
+      refuse(at(), "longer than " + std::to_string(width) + " characters");
       return {};
     }
-    return *stored;
+    return std::move(*stored);
   }
 
   // A number or number text member, as its text.
   std::string numberText(const Json& object, const std::string& key, const std::string& at) {
     std::string text;
-    if (!object.contains(key)) {
+    const auto member = object.find(key);
+    if (member == object.end()) {
       refuse(at + "/" + key, "missing");
-    } else if (!textOfValue(object[key], text) || !storedText(text)) {
+    } else if (!textOfValue(*member, text) || !storedText(text)) {
       refuse(at + "/" + key, "not a number or text");
       text.clear();
     }
@@ -98,7 +118,9 @@ struct Checker {
   }
 };
 
-ImportedPart checkPart(const Json& doc, std::vector<std::string>& refusals) {
+// `samples`: how many samples each study's list has (the document's lists
+// are empty).
+ImportedPart checkPart(const Json& doc, const std::vector<std::size_t>& samples, std::vector<std::string>& refusals) {
   Checker check{refusals};
   ImportedPart part;
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != "defchart-part") {
@@ -183,10 +205,11 @@ ImportedPart checkPart(const Json& doc, std::vector<std::string>& refusals) {
           imported.comments[k] = check.textValue(study["comments"][k], sat + "/comments/" + std::to_string(k), commentWidth);
       }
     }
-    const bool hasSamples = study.contains("samples") && study["samples"].is_array() && !study["samples"].empty();
+    const std::size_t count = i < samples.size() ? samples[i] : 0;
     if (study.contains("samples") && !study["samples"].is_array()) check.refuse(sat + "/samples", "not a list");
-    if (hasSamples && (!imported.hasFile || imported.status != "Y"))
+    if (count > 0 && (!imported.hasFile || imported.status != "Y"))
       check.refuse(sat + "/samples", "samples of a study without comments or not in use");
+    if (count > static_cast<std::size_t>(mostSamples)) check.refuse(sat + "/samples", "more samples than a study can hold");
     part.studies.push_back(imported);
   }
   return part;
@@ -201,18 +224,21 @@ SampleValues sampleValues(Checker& check, const Json& j, const std::string& at, 
   v.date = check.text(j, "date", at, dateWidth);
   v.size = check.numberText(j, "size", at);
   v.defective = check.numberText(j, "defective", at);
-  amounts = j.contains("amounts") && !j["amounts"].is_null();
+  const auto list = j.find("amounts");
+  amounts = list != j.end() && !list->is_null();
   if (amounts) {
-    if (!j["amounts"].is_array()) {
+    if (!list->is_array()) {
       check.refuse(at + "/amounts", "not a list");
     } else {
-      for (std::size_t c = 0; c < j["amounts"].size(); ++c) {
+      v.amounts.reserve(list->size());
+      for (std::size_t c = 0; c < list->size(); ++c) {
         std::string text;
-        if (!textOfValue(j["amounts"][c], text) || !storedText(text)) {
+        std::optional<std::string> stored;
+        if (!textOfValue((*list)[c], text) || !(stored = storedText(text))) {
           check.refuse(at + "/amounts/" + std::to_string(c), "not a number or text");
-          text.clear();
+          stored = std::string();
         }
-        v.amounts.push_back(*storedText(text));
+        v.amounts.push_back(std::move(*stored));
       }
     }
     if (part.reserved == 0) check.refuse(at + "/amounts", "amounts for a part without categories");
@@ -232,39 +258,82 @@ std::string samplePath(const SampleField& field, const std::string& at) {
   return at;
 }
 
-// Checks (and with `write` writes) every sample of the document.
-void forEachSample(Session& s, const Json& studies, const ImportedPart& part, std::vector<std::string>& refusals,
-                   bool write, long& written) {
-  Checker check{refusals};
-  for (std::size_t i = 0; i < part.studies.size(); ++i) {
-    const Json& study = studies[i];
-    if (!study.is_object() || !study.contains("samples") || !study["samples"].is_array()) continue;
-    const Json& samples = study["samples"];
-    if (samples.size() > static_cast<std::size_t>(mostSamples))
-      check.refuse("/part/studies/" + std::to_string(i) + "/samples", "more samples than a study can hold");
-    SampleAppend append;
-    if (write && part.studies[i].hasFile) beginAppend(s, append, static_cast<int>(i) + 1);
-    for (std::size_t k = 0; k < samples.size() && k < static_cast<std::size_t>(mostSamples); ++k) {
-      const std::string at = "/part/studies/" + std::to_string(i) + "/samples/" + std::to_string(k);
-      const Json& j = samples[k];
-      if (!j.is_object()) {
-        check.refuse(at, "not an object");
-        continue;
-      }
-      if (!j.contains("sample") || j["sample"] != static_cast<long>(k) + 1)
-        check.refuse(at + "/sample", "not " + std::to_string(k + 1) + ": samples must run 1, 2, ... in order");
-      bool amounts = false;
-      const SampleValues v = sampleValues(check, j, at, part, amounts);
-      checkSample(v, part.used, part.reserved,
-                  [&](const SampleField& field, const std::string& message) { check.refuse(samplePath(field, at), message); });
-      if (write) {
-        writeSampleAt(s, append, static_cast<long>(k) + 1, v, amounts);
-        ++written;
-      }
+// The second reading: each sample checked and, while none is refused,
+// written after the stored ones of its study.
+struct SampleWriter {
+  Session& s;
+  const ImportedPart& part;
+  std::vector<std::string>& refusals;
+  long written = 0;
+  std::size_t study = 0;
+  bool appending = false;
+  SampleAppend append;
+
+  void take(std::size_t i, std::size_t k, const Json& j) {
+    if (!appending || i != study) {
+      finish();
+      study = i;
+      // Samples of other studies were refused at the first reading.
+      appending = i < part.studies.size() && part.studies[i].hasFile;
+      if (appending) beginAppend(s, append, static_cast<int>(i) + 1);
     }
-    if (write && part.studies[i].hasFile) endAppend(s, append);
+    Checker check{refusals};
+    const std::string at = "/part/studies/" + std::to_string(i) + "/samples/" + std::to_string(k);
+    if (!j.is_object()) {
+      check.refuse(at, "not an object");
+      return;
+    }
+    if (!j.contains("sample") || j["sample"] != static_cast<long>(k) + 1)
+      check.refuse(at + "/sample", "not " + std::to_string(k + 1) + ": samples must run 1, 2, ... in order");
+    bool amounts = false;
+    const SampleValues v = sampleValues(check, j, at, part, amounts);
+    checkSample(v, part.used, part.reserved,
+                [&](const SampleField& field, const std::string& message) { check.refuse(samplePath(field, at), message); });
+    // Once one is refused nothing is kept: the rest are only checked.
+    if (!refusals.empty()) return;
+    writeSampleAt(s, append, static_cast<long>(k) + 1, v, amounts);
+    ++written;
   }
-}
+
+  void finish() {
+    if (appending) endAppend(s, append);
+    appending = false;
+  }
+};
+
+// The input, ready to be read again from where it stands now: itself when it
+// can be repositioned, else (a pipe) a copy in a temporary file, which
+// leaves no name behind.
+class Rereadable {
+ public:
+  explicit Rereadable(std::istream& in) : in_(&in), start_(in.tellg()) {
+    if (start_ != std::streampos(-1)) return;
+    in.clear();
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/defchart-import-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw Failure{name + ": cannot keep a copy of the input: " + std::strerror(errno)};
+    ::close(fd);
+    copy_.open(name, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+    ::unlink(name.c_str());
+    if (in.peek() != std::char_traits<char>::eof()) copy_ << in.rdbuf();
+    copy_.flush();
+    if (!copy_) throw Failure{name + ": cannot keep a copy of the input"};
+    in_ = &copy_;
+    start_ = 0;
+    rewind();
+  }
+  std::istream& stream() { return *in_; }
+  void rewind() {
+    in_->clear();
+    in_->seekg(start_);
+  }
+
+ private:
+  std::istream* in_;
+  std::streampos start_;
+  std::fstream copy_;
+};
 
 // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax
 // error ...; last read: '...'" as "3:7: syntax error ...": the place first,
@@ -287,18 +356,19 @@ std::string parseErrorText(std::string what) {
 ImportReport importPartJson(Session& s, int target, std::istream& in) {
   Defchart& st = s.st;
   ImportReport report;
-  Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    report.refusals.push_back(parseErrorText(e.what()));
+  Rereadable input(in);
+  std::vector<std::size_t> counts;
+  const StreamedDocument first = readStreamed(input.stream(), [&](std::size_t study, std::size_t, Json&) {
+    if (counts.size() <= study) counts.resize(study + 1);
+    ++counts[study];
+  }, false);
+  if (!first.syntaxError.empty()) {
+    report.refusals.push_back(parseErrorText(first.syntaxError));
     return report;
   }
-  const ImportedPart part = checkPart(doc, report.refusals);
+  for (const std::string& key : first.repeatedKeys) report.refusals.push_back(key + ": given twice");
   if (!report.refusals.empty()) return report;
-  const Json& studies = doc.at("part").at("studies");
-  long written = 0;
-  forEachSample(s, studies, part, report.refusals, false, written);
+  const ImportedPart part = checkPart(first.document, counts, report.refusals);
   if (!report.refusals.empty()) return report;
 
   rt::SaveScope save = openSave(st);
@@ -342,14 +412,21 @@ ImportReport importPartJson(Session& s, int target, std::istream& in) {
     writeStudyComment(st, 2, part.studies[i].comments[1]);
     closeStudyHandle(st);
   }
-  forEachSample(s, studies, part, report.refusals, true, written);
+  input.rewind();
+  SampleWriter writer{s, part, report.refusals, 0, 0, false, {}};
+  const StreamedDocument second =
+      readStreamed(input.stream(), [&](std::size_t study, std::size_t k, Json& j) { writer.take(study, k, j); });
+  writer.finish();
+  if (!second.syntaxError.empty()) throw Failure{"the input changed while it was read"};
+  // A refused sample: the save is left uncommitted, and so undone.
+  if (!report.refusals.empty()) return report;
   s.file = dataFileName(st, "PA-LIB");
   openPartDirectory(st);
   writeDirectoryEntry(st, {"Y", part.detail[1], part.detail[2]});
   commitSave(st, save);
   report.part = target;
   report.studies = static_cast<int>(part.studies.size());
-  report.samples = written;
+  report.samples = writer.written;
   return report;
 }
 

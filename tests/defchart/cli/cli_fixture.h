@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "defchart/cli/command_line.h"
@@ -46,6 +47,21 @@ inline bool globMatch(std::string_view pattern, std::string_view text) {
   return !text.empty() && pattern[0] == text[0] && globMatch(pattern.substr(1), text.substr(1));
 }
 
+// Standard input as a pipe gives it: read once, never repositioned.
+class PipeInput : public std::streambuf {
+ public:
+  explicit PipeInput(std::string bytes) : bytes_(std::move(bytes)) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  }
+
+ protected:
+  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+  pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
+
+ private:
+  std::string bytes_;
+};
+
 class CliTest : public ::testing::Test {
  protected:
   fs::path work;  // the temporary directory
@@ -64,8 +80,9 @@ class CliTest : public ::testing::Test {
 
   static fs::path demoData() { return fs::path(QC_SOURCE_DIR) / "demo" / "DATA"; }
 
-  // `defchart ARGS...`, with `input` as standard input.
-  static CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
+  // `defchart ARGS...`, with `input` as standard input (`pipe`: one that
+  // cannot be repositioned).
+  static CliRun cli(const std::vector<std::string>& args, const std::string& input = "", bool pipe = false) {
     std::vector<std::string> words{"defchart"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -73,9 +90,10 @@ class CliTest : public ::testing::Test {
     argv.push_back(nullptr);
     std::ostringstream out, err;
     std::istringstream in(input);
+    PipeInput piped(input);
     std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-    std::streambuf* savedIn = std::cin.rdbuf(in.rdbuf());
+    std::streambuf* savedIn = std::cin.rdbuf(pipe ? static_cast<std::streambuf*>(&piped) : in.rdbuf());
     CliRun run;
     run.status = runCommandLine(static_cast<int>(words.size()), argv.data());
     std::cout.rdbuf(savedOut);
@@ -87,10 +105,11 @@ class CliTest : public ::testing::Test {
   }
 
   // The command with `--data-path dir` after it.
-  static CliRun cliOn(const fs::path& dir, std::vector<std::string> args, const std::string& input = "") {
+  static CliRun cliOn(const fs::path& dir, std::vector<std::string> args, const std::string& input = "",
+                      bool pipe = false) {
     args.push_back("--data-path");
     args.push_back(dir.string());
-    return cli(args, input);
+    return cli(args, input, pipe);
   }
 
   std::string writeFile(const std::string& name, const std::string& bytes) const {

@@ -138,6 +138,9 @@ TEST_F(Refusals, JsonParts) {
         "defchart: @:/part/studies/1/samples/3/defective: \"999\" is above the sample size*",
         "defchart: @: 2 values refused; nothing imported"}},
       {"an entry in use", "t.json", exported, {"--part", "1"}, {"defchart: */PA-LIB: part 1 is not a deleted entry"}},
+      {"a key given twice", "t.json",
+       std::string(exported).replace(exported.find("\"comment\":"), 0, "\"comment\":\"ONE\","), {},
+       {"defchart: @:/part/comment: given twice", oneRefused}},
   };
   for (const Refusal& r : cases) check(r);
 }

@@ -98,5 +98,45 @@ TEST_F(RoundTrip, AStudyThroughCsvIntoANewStudyGivesTheSameSamplesAndAmounts) {
   }
 }
 
+// Thousands of samples go in and come out in runs of many records at once,
+// whatever the run boundaries: a CSV of 2,500 samples into a new study, the
+// study's CSV export row for row, and the whole part through a JSON read
+// from a pipe into an empty data path, byte for byte.
+TEST_F(RoundTrip, ThousandsOfSamplesThroughCsvAndThroughJsonFromAPipe) {
+  constexpr int samples = 2500;
+  std::string csv = "date,size,defective,SCRATCH,DENT,BURR,CRACK,MISSING HOLE\r\n";
+  std::string expected = "sample,deleted,date,size,defective,SCRATCH,DENT,BURR,CRACK,MISSING HOLE\r\n";
+  for (int k = 1; k <= samples; ++k) {
+    const std::string day = std::to_string(1 + k % 28);
+    const std::string row = "11-" + std::string(day.size() < 2 ? "0" : "") + day + "-2026," + std::to_string(100 + k % 50) +
+                            "," + std::to_string(k % 7) + "," + std::to_string(k % 7) + "," + std::to_string(k % 3) + ",0," +
+                            std::to_string(k % 5) + ",1";
+    csv += row + "\r\n";
+    expected += std::to_string(k) + ",N," + row + "\r\n";
+  }
+  const CliRun imported = cliOn(data, {"import", "--part", "1", "--new-study", writeFile("many.csv", csv)});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_EQ(imported.err, "defchart: " + (work / "many.csv").string() + ": 2500 samples imported into part 1 study 3\n");
+  const CliRun study = cliOn(data, {"export", "--part", "1", "--study", "3"});
+  ASSERT_EQ(study.status, 0) << study.err;
+  EXPECT_EQ(study.out, expected);
+
+  const CliRun part = cliOn(data, {"export", "--part", "1"});
+  ASSERT_EQ(part.status, 0) << part.err;
+  const fs::path empty = work / "EMPTY";
+  fs::create_directory(empty);
+  const CliRun again = cliOn(empty, {"import", "-"}, part.out, true);
+  ASSERT_EQ(again.status, 0) << again.err;
+  const DirSnapshot before = snapshot(data), after = snapshot(empty);
+  for (const auto& [name, bytes] : after) {
+    if (name == "PA-LIB") {
+      EXPECT_EQ(bytes, before.at(name).substr(0, directoryRecord));
+    } else {
+      EXPECT_EQ(bytes, before.at(name)) << name;
+    }
+  }
+  EXPECT_EQ(after.size(), 8u);  // PA-LIB, PAP-1, three studies and their amounts
+}
+
 }  // namespace
 }  // namespace defchart::cli::testing
