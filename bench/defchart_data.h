@@ -20,6 +20,7 @@
 #include "defchart/shell/option_menu.h"
 #include "defchart/shell/startup.h"
 #include "defchart/state.h"
+#include "runtime/path_lock.h"
 #include "runtime/runtime.h"
 
 namespace bench {
@@ -124,6 +125,13 @@ class DefchartWorkDir {
       std::ofstream(data / ("PAP-" + std::to_string(k)), std::ios::binary) << part;
       std::ofstream(data / ("PAP-" + std::to_string(k) + ".1"), std::ios::binary) << study;
     }
+  }
+
+  // Gives up the data path lock the saves above took, so that another
+  // process can work on the data path.
+  void releaseDataPath() {
+    rt::unlockPath(rt_);
+    maker_.dataPathLocked = false;
   }
 
   // Runs the chart program from its start, in the working directory, with
