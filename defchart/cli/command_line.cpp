@@ -187,8 +187,16 @@ int runCommandLine(int argc, char** argv) {
     return "defchart: " + std::string(e.what()) + "\nRun 'defchart --help' for the commands.\n";
   });
   try {
-    if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](const CLI::App* c) { return c->check_name(argv[1]); }).empty())
-      throw CLI::ExtrasError("unknown command \"" + std::string(argv[1]) + "\"", CLI::ExitCodes::ExtrasError);
+    // A first word that is no command (or no option of the program) is
+    // named as such, not taken for a missing command.
+    if (argc > 1) {
+      const std::string first = argv[1];
+      if (first[0] != '-' && app.get_subcommands([&](const CLI::App* c) { return c->check_name(first); }).empty())
+        throw CLI::ExtrasError("unknown command \"" + first + "\"", CLI::ExitCodes::ExtrasError);
+      if (first[0] == '-' && first != "-h" && first != "--help" && first != "--version")
+        throw CLI::ExtrasError("unknown option \"" + first + "\" (options follow the command)",
+                               CLI::ExitCodes::ExtrasError);
+    }
     app.parse(argc, argv);
     if (exportCommand->parsed()) {
       if (o.format.empty()) o.format = o.study != 0 ? "csv" : "json";

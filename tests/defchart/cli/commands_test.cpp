@@ -32,6 +32,7 @@ TEST_F(Commands, UsageErrorsExitWith2AndTouchNothing) {
       {"import", "--part", "1", "--study", "1", "--new-study", csv},
       {"import", "--part", "1", "--study", "1"},           // no file
       {"parts", "--colour"},
+      {"--colour", "parts"},
   };
   const auto before = snapshot(data);
   for (const auto& args : cases) {
@@ -41,9 +42,10 @@ TEST_F(Commands, UsageErrorsExitWith2AndTouchNothing) {
     const CliRun run = cliOn(data, args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
+    EXPECT_TRUE(globMatch("defchart: *\nRun 'defchart --help' for the commands.\n", run.err)) << run.err;
   }
   EXPECT_EQ(snapshot(data), before);
+  EXPECT_EQ(cli({"frobnicate"}).err, "defchart: unknown command \"frobnicate\"\nRun 'defchart --help' for the commands.\n");
 }
 
 TEST_F(Commands, HelpAndVersionGoToStandardOutput) {
