@@ -395,6 +395,7 @@ void writeSample(Defchart& st, long k, const SampleRecord& sample) {
 }
 
 void writeSampleRun(Defchart& st, long k, const std::string& records) {
+  if (records.empty()) return;
   const long count = static_cast<long>(records.size() / studyRecordLength);
   if (outside(st, loc::writeSample, k, 1, mostSamples) || outside(st, loc::writeSample, k + count - 1, 1, mostSamples))
     return;
