@@ -150,11 +150,8 @@ void drawPareto(Defchart& st, const ChartRequest& request, const SampleSeries& s
 
 }  // namespace
 
-void runPareto(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series,
-               const CategoryAmountTable& amounts, const std::array<std::string, 81>& names) {
-  ChartErrorScope errors(st);
-  enterChartGraphics(st);
-  status = chartStatus::drawn;
+ParetoResult drawParetoScreen(Defchart& st, const ChartRequest& request, const SampleSeries& series,
+                              const CategoryAmountTable& amounts, const std::array<std::string, 81>& names) {
   lineAt(st, 10, 28, "PERFORMING CALCULATIONS");
   lineAt(st, 12, 34, "PLEASE WAIT");
   rt::showWhileWorking(st.rt);
@@ -162,12 +159,23 @@ void runPareto(Defchart& st, ChartRequest& request, int& status, const SampleSer
   const auto categories = static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[3])))));
   const auto reportType = static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[2])))));
   const ParetoResult r = computePareto(series, amounts, categories, reportType);
+  if (r.status != chartStatus::drawn) return r;
+  rt::cls(st.rt);
+  drawPareto(st, request, series, r, names);
+  return r;
+}
+
+void runPareto(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series,
+               const CategoryAmountTable& amounts, const std::array<std::string, 81>& names) {
+  ChartErrorScope errors(st);
+  enterChartGraphics(st);
+  status = chartStatus::drawn;
+  const ParetoResult r = drawParetoScreen(st, request, series, amounts, names);
   if (r.status != chartStatus::drawn) {
     status = r.status;
     return;
   }
-  rt::cls(st.rt);
-  drawPareto(st, request, series, r, names);
+  const auto& e = request.entry;
   if (!waitEscOrPrint(st)) return;
   printScreen(st);
   rt::lprint(st.rt, "\x0c");

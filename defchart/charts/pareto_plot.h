@@ -15,6 +15,11 @@ namespace defchart {
 // on a range analysis, the category list and data table). status:
 // chartStatus::drawn, failed (every category empty) or badData (base 0).
 // Leaves the screen in graphics mode with graphicsActive set.
+// The analysis on a screen already in graphics mode, without the key wait:
+// the calculation notice, then, when the analysis can be drawn, the chart.
+ParetoResult drawParetoScreen(Defchart& st, const ChartRequest& request, const SampleSeries& series,
+                              const CategoryAmountTable& amounts, const std::array<std::string, 81>& names);
+
 void runPareto(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series,
                const CategoryAmountTable& amounts, const std::array<std::string, 81>& names);
 

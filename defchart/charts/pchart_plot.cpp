@@ -215,30 +215,43 @@ void drawPlot(Defchart& st, const PChartStats& stats, int n, const std::string& 
 
 }  // namespace
 
-void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series, long* badSample) {
-  ChartErrorScope errors(st);
-  status = chartStatus::drawn;
-  enterChartGraphics(st);
+PChartStats drawPChartScreen(Defchart& st, ChartRequest& request, const SampleSeries& series, SampleSeries& samples,
+                             const float* specifiedPercent) {
   const PChartChoices choices = readRequest(request);
-  SampleSeries samples = series;
+  samples = series;
   samples.n = std::clamp(choices.n, 0, SampleSeries::capacity);
   writeHeader(st, request, samples);
   if (samples.n < 1) {
     // No samples: there is no PB to plot.
-    status = chartStatus::failed;
-    return;
+    PChartStats none;
+    none.status = chartStatus::failed;
+    return none;
   }
-  const PChartStats stats = computePChartStats(samples, choices.limitSelection, choices.specifiedPercent);
+  const float percent = specifiedPercent != nullptr ? *specifiedPercent : choices.specifiedPercent;
+  const PChartStats stats = computePChartStats(samples, choices.limitSelection, percent);
+  if (stats.status == chartStatus::drawn) drawPlot(st, stats, samples.n, request.entry[8], choices.blockText);
+  return stats;
+}
+
+ChartPoint pchartPointPixel(const Defchart& st, const PChartStats& stats, int n, int i) {
+  const PlotFrame f(st.cellWidth, st.cellHeight, n, stats.top);
+  return {f.plotX(i), f.plotY(stats.p[static_cast<std::size_t>(i)])};
+}
+
+void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series, long* badSample) {
+  ChartErrorScope errors(st);
+  status = chartStatus::drawn;
+  enterChartGraphics(st);
+  SampleSeries samples;
+  const PChartStats stats = drawPChartScreen(st, request, series, samples);
   status = stats.status;
   if (status == chartStatus::badData && badSample != nullptr)
     *badSample = samples.record[static_cast<std::size_t>(stats.badSample)];
   if (status != chartStatus::drawn) return;
-  const std::string title = request.entry[8];
-  drawPlot(st, stats, samples.n, title, choices.blockText);
   if (!waitEscOrPrint(st)) return;
   printScreen(st);
   rt::lprint(st.rt, std::string(1, formFeed));
-  if (request.entry[9] == "WITH") printPChartTable(st, title, samples);
+  if (request.entry[9] == "WITH") printPChartTable(st, request.entry[8], samples);
 }
 
 }  // namespace defchart
