@@ -67,5 +67,8 @@ void drawTextCell(Runtime& rt, int row, int col);
 // black on white, as on paper); throws std::runtime_error on failure, with
 // errno telling the cause when the system gave one.
 void savePng(const Graphics& g, const std::string& path);
+// The same picture as the bytes of a PNG file; throws std::runtime_error
+// when memory runs out.
+std::string encodePng(const Graphics& g);
 
 }  // namespace rt

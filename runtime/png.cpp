@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ namespace rt {
 namespace {
 
 struct WriteState {
-  std::FILE* file = nullptr;
+  std::FILE* file = nullptr;   // the file written, or
+  std::string* bytes = nullptr;  // the bytes the picture is appended to
   png_structp png = nullptr;
   png_infop info = nullptr;
   char message[200] = {};
@@ -30,6 +32,19 @@ void onPngError(png_structp png, png_const_charp msg) {
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
+
+// Appending to memory cannot fail but for memory, which throws: the
+// exception is caught in the callback and reported as a libpng error.
+void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
+  try {
+    state->bytes->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+
+void onPngFlush(png_structp) {}
 
 // Packs the rows, eight pixels a byte, most significant bit first; a set bit
 // is white.
@@ -46,7 +61,11 @@ std::vector<png_byte> packRows(const Graphics& g, std::size_t rowBytes) {
 // Everything that could unwind is done before setjmp; only C calls follow it.
 bool writeRows(WriteState& st, const Graphics& g, png_bytep* rows) {
   if (setjmp(png_jmpbuf(st.png))) return false;
-  png_init_io(st.png, st.file);
+  if (st.bytes != nullptr) {
+    png_set_write_fn(st.png, &st, onPngWrite, onPngFlush);
+  } else {
+    png_init_io(st.png, st.file);
+  }
   png_set_IHDR(st.png, st.info, static_cast<png_uint_32>(g.width), static_cast<png_uint_32>(g.height), 1,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(st.png, st.info);
@@ -55,15 +74,40 @@ bool writeRows(WriteState& st, const Graphics& g, png_bytep* rows) {
   return true;
 }
 
+struct PackedRows {
+  std::vector<png_byte> packed;
+  std::vector<png_bytep> rows;
+};
+
+PackedRows packedRows(const Graphics& g, const char* caller) {
+  if (g.width <= 0 || g.height <= 0 || g.pixels.size() != static_cast<std::size_t>(g.width * g.height))
+    throw std::runtime_error(std::string(caller) + ": no graphics screen to save");
+  const std::size_t rowBytes = static_cast<std::size_t>((g.width + 7) / 8);
+  PackedRows p;
+  p.packed = packRows(g, rowBytes);
+  p.rows.resize(static_cast<std::size_t>(g.height));
+  for (std::size_t y = 0; y < p.rows.size(); ++y) p.rows[y] = p.packed.data() + y * rowBytes;
+  return p;
+}
+
 }  // namespace
 
+std::string encodePng(const Graphics& g) {
+  PackedRows p = packedRows(g, "encodePng");
+  std::string bytes;
+  WriteState st;
+  st.bytes = &bytes;
+  st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &st, onPngError, onPngWarning);
+  if (st.png) st.info = png_create_info_struct(st.png);
+  const bool ok = st.png && st.info && writeRows(st, g, p.rows.data());
+  png_destroy_write_struct(&st.png, &st.info);
+  if (!ok) throw std::runtime_error(std::string("encodePng: ") + (st.message[0] ? st.message : "out of memory"));
+  return bytes;
+}
+
 void savePng(const Graphics& g, const std::string& path) {
-  if (g.width <= 0 || g.height <= 0 || g.pixels.size() != static_cast<std::size_t>(g.width * g.height))
-    throw std::runtime_error("savePng: no graphics screen to save");
-  const std::size_t rowBytes = static_cast<std::size_t>((g.width + 7) / 8);
-  std::vector<png_byte> packed = packRows(g, rowBytes);
-  std::vector<png_bytep> rows(static_cast<std::size_t>(g.height));
-  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = packed.data() + y * rowBytes;
+  PackedRows p = packedRows(g, "savePng");
+  std::vector<png_bytep>& rows = p.rows;
 
   WriteState st;
   st.file = std::fopen(path.c_str(), "wb");
