@@ -133,7 +133,7 @@ std::vector<Window> firingWindows(const Rule& r, const std::vector<double>& z, i
 }
 
 // The signals of one rule: each firing window joins the last signal of its
-// side when it overlaps or touches it, else begins a new one.
+// side when their samples overlap, else begins a new one.
 std::vector<RunSignal> signalsOfRule(RuleSet set, int rule, const std::vector<double>& z) {
   const Rule& r = *ruleOf(set, rule);
   std::vector<RunSignal> signals;
@@ -142,7 +142,7 @@ std::vector<RunSignal> signalsOfRule(RuleSet set, int rule, const std::vector<do
   for (int end = r.length - 1; end < n; ++end) {
     for (Window& w : firingWindows(r, z, end)) {
       std::optional<std::size_t>& last = open[static_cast<std::size_t>(w.side)];
-      if (last && w.samples.front() <= signals[*last].samples.back() + 1) {
+      if (last && w.samples.front() <= signals[*last].samples.back()) {
         std::vector<int>& s = signals[*last].samples;
         std::vector<int> merged;
         std::set_union(s.begin(), s.end(), w.samples.begin(), w.samples.end(), std::back_inserter(merged));

@@ -15,12 +15,11 @@
 // side; for the run, trend, alternation, within and outside rules every
 // point of the window. Firing windows of the same rule and side merge into
 // one signal, with the union of their samples, when the window's first
-// sample is at most one after the last sample of the signal so far (their
-// samples overlap or touch). So 12 points in a row above the centre give
-// one WE4 signal of samples 1 to 12; two points beyond 3 sigma with a point
-// between them give two WE1 signals, two next to each other one signal of
-// both; a rising trend of 6 right after another one (the fall between them
-// being the only break) is one rising signal of both.
+// sample is not after the last sample of the signal so far (their samples
+// overlap). So 12 points in a row above the centre give one WE4 signal of
+// samples 1 to 12; two points beyond 3 sigma give two WE1 signals, also
+// next to each other; a rising trend of 6 right after another one (a fall
+// between them) is a second rising signal.
 #pragma once
 
 #include <string>
