@@ -12,7 +12,9 @@
 #include "defchart/cli/imports.h"
 #include "defchart/cli/listings.h"
 #include "defchart/cli/output.h"
+#include "defchart/cli/pareto_command.h"
 #include "defchart/cli/part_reading.h"
+#include "defchart/cli/pchart_command.h"
 #include "defchart/cli/session.h"
 #include "defchart/cli/study_creation.h"
 #include "defchart/data/record_files.h"
@@ -143,6 +145,40 @@ int runImport(const Options& o) {
   return exitDone;
 }
 
+// The options every chart command shares: where the study is, the range,
+// the form of the output.
+void addChartSourceOptions(CLI::App& command, ChartSource& source, RangeOptions& range, ChartOutputOptions& out,
+                           bool* allSamples) {
+  command.add_option("--data-path", source.dataPath.dataPath,
+                     "The data directory (default: the one SP.DAT in the working directory names)");
+  command.add_flag("--wait", source.dataPath.waitForLock, "Wait while another copy holds the data path");
+  command.add_option("--part", source.part, "Part (its entry in the part directory)")
+      ->required()
+      ->check(CLI::Range(1, lastPart));
+  command.add_option("--study", source.study, "Study of the part")->required()->check(CLI::Range(1, lastStudy));
+  CLI::Option* from = command.add_option("--from", range.from, "First sample record of the range")
+                          ->check(CLI::Range(1L, mostSamples));
+  CLI::Option* to = command.add_option("--to", range.to, "Last sample record of the range")
+                        ->check(CLI::Range(1L, mostSamples));
+  CLI::Option* last = command.add_option("--last", range.last, "The last K sample records (default: the last 25)")
+                          ->check(CLI::Range(1L, 100L))
+                          ->excludes(from)
+                          ->excludes(to);
+  if (allSamples != nullptr) {
+    command.add_flag("--all-samples", *allSamples, "All samples of the study (at most 400), in groups of four")
+        ->excludes(from)
+        ->excludes(to)
+        ->excludes(last);
+  }
+  command.add_option("--format", out.format, "text, json, png, svg or pdf (default: text)")
+      ->check(CLI::IsMember({"text", "json", "png", "svg", "pdf"}));
+  command.add_option("--output", out.output, "File to write (default: standard output)");
+  command.add_option("--display", source.display, "Display type of the picture: C (640 by 200) or H (720 by 348); "
+                                                  "default: SP.DAT's")
+      ->check(CLI::IsMember({"C", "H"}));
+  command.add_option("--size", out.size, "Size of an SVG or PDF picture, WxH in millimetres (default: 160x120)");
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -181,6 +217,31 @@ int runCommandLine(int argc, char** argv) {
       ->check(CLI::IsMember({"csv", "json"}));
   importCommand->add_option("FILE", o.input, "The file to import, - for standard input")->required();
 
+  PChartOptions pchartOptions;
+  CLI::App* pchart = app.add_subcommand("pchart", "Draw a study's P-chart (text, json, png, svg or pdf)");
+  addChartSourceOptions(*pchart, pchartOptions.source, pchartOptions.range, pchartOptions.output, nullptr);
+  pchart->add_option("--basis", pchartOptions.basis,
+                     "all (every defective), a category number C, or block:C1,C2,... (default: all)");
+  pchart->add_option("--limits", pchartOptions.limits,
+                     "Limit selection: 1 calculated at the average size, 2 at each sample's size, "
+                     "3 and 4 the same at a specified PB' (default: 1)")
+      ->check(CLI::Range(1, 4));
+  pchart->add_option("--pb-spec", pchartOptions.pbSpec, "PB' in per cent, 0 to below 100 (limit selections 3 and 4)");
+  pchart->add_option("--baseline", pchartOptions.baseline,
+                     "FROM-TO: PB from these sample records, the range charted against it as PB'");
+  pchart->add_option("--signals", pchartOptions.signals, "Run rules: we (Western Electric 1-4) or nelson (1-8)")
+      ->check(CLI::IsMember({"we", "nelson"}));
+  pchart->add_flag("--fail-on-signal", pchartOptions.failOnSignal, "Exit status 3 when a run rule signals");
+
+  ParetoOptions paretoOptions;
+  CLI::App* pareto = app.add_subcommand("pareto", "Draw a study's Pareto analysis (text, json, png, svg or pdf)");
+  addChartSourceOptions(*pareto, paretoOptions.source, paretoOptions.range, paretoOptions.output,
+                        &paretoOptions.allSamples);
+  pareto->add_option("--type", paretoOptions.type,
+                     "Report type: 1 % of the total, 2 % of the total sampled, 3 and 4 the same in PPM (default: 1)")
+      ->check(CLI::Range(1, 4));
+  pareto->add_option("--title", paretoOptions.title, "Category title, at most 15 characters (default: DEFECT)");
+
   // Usage errors as the other messages are: one line naming the program,
   // then where to look.
   app.failure_message([](const CLI::App*, const CLI::Error& e) {
@@ -205,6 +266,8 @@ int runCommandLine(int argc, char** argv) {
     if (parts->parsed()) return runParts(o);
     if (studies->parsed()) return runStudies(o);
     if (exportCommand->parsed()) return runExport(o);
+    if (pchart->parsed()) return runPChartCommand(pchartOptions);
+    if (pareto->parsed()) return runParetoCommand(paretoOptions);
     return runImport(o);
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e);
