@@ -6,20 +6,16 @@
 // it from fork to exit and reports its own peak resident size
 // ("peak_kb").
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/defchart_data.h"
+#include "bench/process_probe.h"
 
 namespace {
 
@@ -27,45 +23,10 @@ namespace fs = std::filesystem;
 
 constexpr int categories = 20;
 
-struct ProbeResult {
-  double seconds = 0;
-  long peakKb = 0;
-};
+using bench::ProbeResult;
 
 ProbeResult probe(const fs::path& work, const std::vector<std::string>& args) {
-  const fs::path result = work / "probe-result";
-  std::vector<std::string> all{QC_PEAK_PROBE, result.string(), std::string(QC_PACKAGE_DIR) + "/defchart"};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    // What the program says goes to a log beside the result, read on a failure.
-    const int log = ::open((work / "probe-log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log >= 0) {
-      ::dup2(log, 1);
-      ::dup2(log, 2);
-    }
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("qc_peak_probe failed");
-  std::ifstream in(result);
-  long long ns = 0;
-  ProbeResult r;
-  int code = -1;
-  in >> ns >> r.peakKb >> code;
-  if (code != 0) {
-    std::ifstream log(work / "probe-log");
-    throw std::runtime_error("defchart " + args.front() + " exited with " + std::to_string(code) + ": " +
-                             std::string(std::istreambuf_iterator<char>(log), {}));
-  }
-  r.seconds = static_cast<double>(ns) / 1e9;
-  return r;
+  return bench::probeChecked(work, bench::packageProgram("defchart"), args);
 }
 
 using Files = std::map<std::string, std::string>;
@@ -117,17 +78,12 @@ struct ImportFixture {
   }
 };
 
-void report(benchmark::State& state, const ProbeResult& r, long& peak) {
-  state.SetIterationTime(r.seconds);
-  peak = std::max(peak, r.peakKb);
-}
-
 void cliImportCsv(benchmark::State& state) {
   ImportFixture f(state.range(0));
   long peak = 0;
   for (auto _ : state) {
     restore(f.dir.data, f.empty);
-    report(state, f.importCsv(), peak);
+    bench::reportRun(state, f.importCsv(), peak);
   }
   state.counters["peak_kb"] = static_cast<double>(peak);
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -143,7 +99,7 @@ void cliExport(benchmark::State& state) {
   if (!json) args.insert(args.end(), {"--study", "1"});
   args.insert(args.end(), {"--format", json ? "json" : "csv", "--output", out.string()});
   long peak = 0;
-  for (auto _ : state) report(state, probe(f.dir.work, args), peak);
+  for (auto _ : state) bench::reportRun(state, probe(f.dir.work, args), peak);
   state.counters["peak_kb"] = static_cast<double>(peak);
   state.counters["bytes"] = static_cast<double>(fs::file_size(out));
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -159,7 +115,7 @@ void cliImportJson(benchmark::State& state) {
   long peak = 0;
   for (auto _ : state) {
     restore(target, {});
-    report(state, probe(f.dir.work, {"import", "--data-path", target.string(), json.string()}), peak);
+    bench::reportRun(state, probe(f.dir.work, {"import", "--data-path", target.string(), json.string()}), peak);
   }
   state.counters["peak_kb"] = static_cast<double>(peak);
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -170,7 +126,7 @@ BENCHMARK(cliImportJson)->ArgName("samples")->Arg(10000)->Arg(100000)->UseManual
 void cliStart(benchmark::State& state) {
   bench::DefchartWorkDir dir;
   long peak = 0;
-  for (auto _ : state) report(state, probe(dir.work, {"--version"}), peak);
+  for (auto _ : state) bench::reportRun(state, probe(dir.work, {"--version"}), peak);
   state.counters["peak_kb"] = static_cast<double>(peak);
 }
 BENCHMARK(cliStart)->UseManualTime()->Unit(benchmark::kMillisecond);
