@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,12 +64,19 @@ TEST(SavePng, RoundTripsEveryPixelInBothModes) {
         if (v != (g.pixel(x, y) ? 0 : 255)) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << "mode " << mode;
+    // The picture in memory is the file's bytes.
+    rt::savePng(g, path.string());
+    std::ifstream in(path, std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    EXPECT_TRUE(rt::encodePng(g) == file) << "mode " << mode;
   }
 }
 
 TEST(SavePng, FailuresThrowAndLeaveNoFile) {
   rt::Runtime rt;
   EXPECT_THROW(rt::savePng(rt.graphics, tempPath("text.png").string()), std::runtime_error);  // text mode
+  EXPECT_THROW(rt::encodePng(rt.graphics), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(tempPath("text.png")));
   rt::screenMode(rt, 2);
   // errno tells the cause, for the printer's error number.
