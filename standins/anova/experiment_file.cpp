@@ -514,15 +514,23 @@ ExperimentFile readExperiment(std::string_view text) {
 
 }  // namespace
 
-std::optional<ExperimentFile> parseExperimentFile(std::string_view fileName, std::string_view text,
-                                                  std::string& problem) {
+std::optional<ExperimentFile> readExperimentFile(std::string_view text, ExperimentProblem& problem) {
   try {
     return readExperiment(text);
   } catch (const Fault& fault) {
-    problem = std::string(fileName) + (fault.line ? " line " + std::to_string(fault.line) : std::string()) + ": " +
-              fault.what;
+    problem = {fault.line, fault.what};
     return std::nullopt;
   }
+}
+
+std::optional<ExperimentFile> parseExperimentFile(std::string_view fileName, std::string_view text,
+                                                  std::string& problem) {
+  ExperimentProblem fault;
+  auto experiment = readExperimentFile(text, fault);
+  if (!experiment)
+    problem = std::string(fileName) + (fault.line ? " line " + std::to_string(fault.line) : std::string()) + ": " +
+              fault.what;
+  return experiment;
 }
 
 }  // namespace anova

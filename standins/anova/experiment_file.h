@@ -69,4 +69,14 @@ struct ExperimentFile {
 std::optional<ExperimentFile> parseExperimentFile(std::string_view fileName, std::string_view text,
                                                   std::string& problem);
 
+// The first thing wrong with an experiment file: its line (0 for the file as
+// a whole) and what is wrong, without the file's name.
+struct ExperimentProblem {
+  int line = 0;
+  std::string what;
+};
+
+// The same reading and checks, with the problem as its line and its text.
+std::optional<ExperimentFile> readExperimentFile(std::string_view text, ExperimentProblem& problem);
+
 }  // namespace anova
