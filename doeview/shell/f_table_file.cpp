@@ -15,15 +15,20 @@ std::string findFTable(const rt::Runtime& rt) {
 }
 
 void loadFTable(Doeview& st) {
-  rt::Runtime& rt = st.rt;
-  FTable table;
-  table.records.assign(static_cast<std::size_t>(fTableRecords), std::nullopt);  // none read yet
-  const std::string name = findFTable(rt);
+  const std::string name = findFTable(st.rt);
   if (name.empty()) {
+    FTable table;
+    table.records.assign(static_cast<std::size_t>(fTableRecords), std::nullopt);  // none read
     table.problem = std::string(fTableFileName) + " NOT FOUND: SIGNIFICANCE LEVELS CANNOT BE SHOWN";
     st.fTable = std::move(table);
     return;
   }
+  loadFTableFrom(st, name);
+}
+
+void loadFTableFrom(Doeview& st, const std::string& name) {
+  rt::Runtime& rt = st.rt;
+  FTable table;
   const int outerLocation = rt.location;
   rt.location = locationFTable;
   rt::openRecordFile(rt, fTableHandle, name, fTableRecordLength);

@@ -17,5 +17,8 @@ std::string findFTable(const rt::Runtime& rt);
 // every record absent, a short one the records it does not hold whole; then
 // st.fTable.problem names the file and what cannot be shown.
 void loadFTable(Doeview& st);
+// The same from the file `name` (as findFTable gives it, or one named
+// otherwise); a failure to open or read it goes to the handler.
+void loadFTableFrom(Doeview& st, const std::string& name);
 
 }  // namespace doeview
