@@ -79,6 +79,11 @@ std::string significanceLabel(const Doeview& st, int index) {
   return st.significanceLabels[static_cast<std::size_t>(index)];
 }
 
+std::string printedSignificanceLabel(int index) {
+  if (index < 0 || index >= static_cast<int>(printLabels.size())) return unknownSignificance;
+  return printLabels[static_cast<std::size_t>(index)];
+}
+
 void lprintAt(Doeview& st, int column, std::string_view text) {
   rt::lprintTab(st.rt, column);
   rt::lprint(st.rt, text);

@@ -56,6 +56,9 @@ void usePrintLabels(Doeview& st);
 // The label of a significance index; dashes when the index is none of the
 // six levels (the critical values could not be read).
 std::string significanceLabel(const Doeview& st, int index);
+// The printed report's label of a significance index ("5.0%"), whatever
+// labels st uses now; dashes as above.
+std::string printedSignificanceLabel(int index);
 
 // Printer: text at a printer column.
 void lprintAt(Doeview& st, int column, std::string_view text);
