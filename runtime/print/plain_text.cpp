@@ -27,7 +27,9 @@ std::string plainText(std::string_view printed) {
     } else if (c == lineFeed) {
       text += '\n';
     } else if (c == formFeed) {
-      text += '\f';
+      text += "\f\n";
+      if (i + 1 < printed.size() && printed[i + 1] == carriageReturn) ++i;
+      if (i + 1 < printed.size() && printed[i + 1] == lineFeed) ++i;
     } else if (c != printMode) {
       appendUtf8(text, unicodeFromCp437(static_cast<std::uint8_t>(c)));
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/print/plain_text.h"
 #include "standins/anova/cli/check.h"
 #include "standins/anova/cli/experiment_input.h"
 #include "standins/anova/cli/output.h"
@@ -90,7 +91,7 @@ int runReport(rt::Runtime& rt, const Options& o) {
   } else if (o.format == "pdf") {
     bytes = pdfDocument(printReports(s, choice), o.output == "-" ? "standard output" : o.output);
   } else {
-    bytes = plainText(printReports(s, choice));
+    bytes = rt::printing::plainText(printReports(s, choice));
   }
   writeOutput(o.output, bytes);
   return exitDone;

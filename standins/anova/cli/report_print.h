@@ -22,10 +22,4 @@ struct ReportChoice {
 // a form feed at the end of each report, code page 437 text.
 std::string printReports(Session& s, const ReportChoice& choice);
 
-// Printer bytes as a text file: CR LF and a lone CR become LF, a form feed
-// becomes a form feed and LF (a line of its own between the reports),
-// character 18 is dropped, and the code page's characters above 127 become
-// UTF-8. Every other byte stays.
-std::string plainText(std::string_view printerBytes);
-
 }  // namespace anova::cli

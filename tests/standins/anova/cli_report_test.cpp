@@ -18,6 +18,7 @@
 #include "doeview/state.h"
 #include "runtime/headless.h"
 #include "standins/anova/anova.h"
+#include "runtime/print/plain_text.h"
 #include "standins/anova/cli/experiment_input.h"
 #include "standins/anova/cli/report_calc.h"
 #include "standins/anova/cli/report_print.h"
@@ -166,9 +167,9 @@ TEST_F(AnovaReport, TheTextIsWhatTheReportProgramPrintsForEveryDemoExperiment) {
     const CliRun all = report(c, "all", "text");
     EXPECT_EQ(all.status, 0);
     EXPECT_EQ(all.err, "");
-    EXPECT_EQ(all.out, cli::plainText(printed.bytes));
+    EXPECT_EQ(all.out, rt::printing::plainText(printed.bytes));
     const char* names[] = {"averages", "anova", "optimum"};
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(report(c, names[k], "text").out, cli::plainText(reports[k])) << names[k];
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(report(c, names[k], "text").out, rt::printing::plainText(reports[k])) << names[k];
   }
 }
 
@@ -357,22 +358,6 @@ TEST_F(AnovaReport, WhatTheReportProgramWouldNotCalculateIsRefused) {
   const CliRun run = cli({"report", "FLAT.EXP", "--criterion", "3", "--report", "all", "--format", "text"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "anova: FLAT.EXP: TRIAL 2: ALL REPLICATIONS ARE EQUAL, THE DECIBEL VALUE CANNOT BE FORMED\n");
-}
-
-TEST(PlainText, PrinterBytesBecomeLinesOfText) {
-  struct Bytes {
-    std::string printed;
-    std::string text;
-  };
-  const std::vector<Bytes> cases = {
-      {"A\r\nB\r\n", "A\nB\n"},
-      {"A\rB", "A\nB"},
-      {"\x12WIDE\x12\r\n", "WIDE\n"},
-      {"END\r\n\f  NEXT\r\n\f", "END\n\f\n  NEXT\n\f\n"},
-      {"T\x81R \xe9\r\n", "T\xc3\xbcR \xce\x98\n"},
-      {"\r\n\r\n", "\n\n"},
-  };
-  for (const Bytes& c : cases) EXPECT_EQ(cli::plainText(c.printed), c.text) << c.printed;
 }
 
 }  // namespace
