@@ -22,6 +22,9 @@
 // The pen is kept in viewport pixels: a point, a line or a box leaves it at
 // its (second) point, a marker string moves it in pixels even when a window
 // is set. Selecting a mode or a viewport puts it at the centre of the area.
+//
+// With Graphics::recording set, every step also adds what it drew to that
+// list (graphics_recording.h), in screen pixels and clipped as drawn here.
 #include "runtime/graphics.h"
 
 #include <algorithm>
@@ -31,6 +34,8 @@
 
 #include "runtime/errors.h"
 #include "runtime/font.h"
+#include "runtime/graphics_recording.h"
+#include "runtime/line_pixels.h"
 #include "runtime/runtime.h"
 #include "runtime/screen.h"
 
@@ -55,6 +60,8 @@ Area drawingArea(const Graphics& g) {
   if (g.viewportSet) return {g.vx1, g.vy1, g.vx2, g.vy2};
   return {0, 0, g.width - 1, g.height - 1};
 }
+
+PixelRect screenRect(const Area& a) { return {a.x1, a.y1, a.x2, a.y2}; }
 
 // Nearest whole number, halves to even; false when out of range (or NaN).
 bool wholePixel(double v, int& out) {
@@ -101,23 +108,16 @@ void plot(Graphics& g, const Area& a, int x, int y, bool on) {
 // is drawn when bit 15 - i % 16 of the style is set, other pixels are left
 // as they are. Clipped pixels still count along the pattern.
 void segment(Graphics& g, const Area& a, Pixel p, Pixel q, bool on, std::uint16_t style) {
-  const int dx = std::abs(q.x - p.x), sx = p.x < q.x ? 1 : -1;
-  const int dy = -std::abs(q.y - p.y), sy = p.y < q.y ? 1 : -1;
-  int error = dx + dy;
-  int x = p.x, y = p.y;
-  for (unsigned i = 0;; ++i) {
-    if (style & (0x8000u >> (i % 16))) plot(g, a, x, y, on);
-    if (x == q.x && y == q.y) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
-  }
+  walkLine(p.x, p.y, q.x, q.y, [&](int x, int y, unsigned i) {
+    if (styleDraws(style, i)) plot(g, a, x, y, on);
+  });
+}
+
+// A segment that goes into the recording as a line of its own.
+void lineSegment(Graphics& g, const Area& a, Pixel p, Pixel q, bool on, std::uint16_t style) {
+  segment(g, a, p, q, on, style);
+  if (g.recording)
+    recordLine(*g.recording, screenRect(a), a.x1 + p.x, a.y1 + p.y, a.x1 + q.x, a.y1 + q.y, on ? 1 : 0, style);
 }
 
 void fill(Graphics& g, const Area& a, Pixel p, Pixel q, bool on) {
@@ -133,16 +133,20 @@ void drawLine(Graphics& g, Pixel p, Pixel q, int colour, LineKind kind, std::uin
   const bool on = colour != 0;
   switch (kind) {
     case LineKind::Line:
-      segment(g, a, p, q, on, style);
+      lineSegment(g, a, p, q, on, style);
       break;
     case LineKind::Box:
       segment(g, a, {p.x, p.y}, {q.x, p.y}, on, style);
       segment(g, a, {q.x, p.y}, {q.x, q.y}, on, style);
       segment(g, a, {q.x, q.y}, {p.x, q.y}, on, style);
       segment(g, a, {p.x, q.y}, {p.x, p.y}, on, style);
+      if (g.recording)
+        recordBox(*g.recording, screenRect(a), a.x1 + p.x, a.y1 + p.y, a.x1 + q.x, a.y1 + q.y, on ? 1 : 0, style);
       break;
     case LineKind::FilledBox:
       fill(g, a, p, q, on);
+      if (g.recording)
+        recordFilledBox(*g.recording, screenRect(a), a.x1 + p.x, a.y1 + p.y, a.x1 + q.x, a.y1 + q.y, on ? 1 : 0);
       break;
   }
   g.penX = q.x;
@@ -209,7 +213,10 @@ void screenMode(Runtime& rt, int mode) {
       return;
   }
   Graphics& g = rt.graphics;
+  DisplayList* recording = g.recording;
   g = Graphics{};
+  g.recording = recording;
+  if (recording) recordMode(*recording, mode, width, height, cw, ch);
   g.mode = mode;
   g.width = width;
   g.height = height;
@@ -225,7 +232,9 @@ void pset(Runtime& rt, double x, double y, int colour) {
   Pixel p;
   if (!ready(rt, [&] { return toViewport(rt.graphics, x, y, p); })) return;
   Graphics& g = rt.graphics;
-  plot(g, drawingArea(g), p.x, p.y, colour != 0);
+  const Area a = drawingArea(g);
+  plot(g, a, p.x, p.y, colour != 0);
+  if (g.recording) recordPixel(*g.recording, screenRect(a), a.x1 + p.x, a.y1 + p.y, colour != 0 ? 1 : 0);
   g.penX = p.x;
   g.penY = p.y;
 }
@@ -347,7 +356,7 @@ void drawMarker(Runtime& rt, std::string_view commands) {
       return;
     }
     to = {static_cast<int>(tx), static_cast<int>(ty)};
-    if (!noDraw) segment(g, a, from, to, colour != 0, 0xFFFF);
+    if (!noDraw) lineSegment(g, a, from, to, colour != 0, 0xFFFF);
     if (!noMove) g.penX = to.x, g.penY = to.y;
     noDraw = noMove = false;
   }
@@ -366,6 +375,7 @@ void drawTextCell(Runtime& rt, int row, int col) {
     std::uint8_t* out = &g.pixels[static_cast<std::size_t>((y0 + y) * g.width + x0)];
     for (int x = 0; x < colsShown; ++x) out[x] = (bits & (0x8000u >> x)) ? 1 : 0;
   }
+  if (g.recording) recordTextCell(*g.recording, row, col, rt.screen.at(row, col).ch);
 }
 
 }  // namespace rt

@@ -10,6 +10,7 @@
 namespace rt {
 
 struct Runtime;
+struct DisplayList;
 
 enum class LineKind { Line, Box, FilledBox };
 
@@ -28,6 +29,9 @@ struct Graphics {
   double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
   // Pen in viewport pixels.
   double penX = 0, penY = 0;
+  // When set, every drawing step also goes into this list
+  // (runtime/graphics_recording.h); a mode selection keeps it.
+  DisplayList* recording = nullptr;
 
   bool pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)] != 0; }
 };

@@ -5,6 +5,7 @@
 
 #include "runtime/format.h"
 #include "runtime/graphics.h"
+#include "runtime/graphics_recording.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -29,6 +30,7 @@ void scrollUp(Runtime& rt) {
     const auto shift = static_cast<std::ptrdiff_t>(std::min(g.cellHeight, g.height)) * g.width;
     std::copy(g.pixels.begin() + shift, g.pixels.end(), g.pixels.begin());
     std::fill(g.pixels.end() - shift, g.pixels.end(), std::uint8_t{0});
+    if (g.recording) recordScroll(*g.recording, std::min(g.cellHeight, g.height));
   }
 }
 
@@ -85,7 +87,10 @@ void cls(Runtime& rt) {
   s.cells.fill(Cell{' ', s.fg, s.bg});
   s.row = 1;
   s.col = 1;
-  if (rt.graphics.mode != 0) std::fill(rt.graphics.pixels.begin(), rt.graphics.pixels.end(), 0);
+  if (rt.graphics.mode != 0) {
+    std::fill(rt.graphics.pixels.begin(), rt.graphics.pixels.end(), 0);
+    if (rt.graphics.recording) recordClear(*rt.graphics.recording);
+  }
 }
 
 void print(Runtime& rt, std::string_view text) {
