@@ -12,24 +12,7 @@ namespace {
 
 constexpr const char* moduleName = "libqcpdf.so";
 
-// The renderer, loaded once; null when the module cannot be loaded.
-const PdfRenderer* renderer() {
-  static const PdfRenderer* loaded = [] () -> const PdfRenderer* {
-    std::string problem;
-    std::string path = pdfModulePath(problem);
-    if (path.empty()) return nullptr;
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return nullptr;
-    auto* r = static_cast<const PdfRenderer*>(::dlsym(handle, "qc_pdf_renderer"));
-    if (r == nullptr || r->version != pdfRendererVersion) return nullptr;
-    return r;
-  }();
-  return loaded;
-}
-
-}  // namespace
-
-std::string pdfModulePath(std::string& problem) {
+std::string findModule() {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -39,8 +22,64 @@ std::string pdfModulePath(std::string& problem) {
   }
   fs::path built = fs::path(QC_PACKAGE_BUILD_DIR) / moduleName;
   if (fs::is_regular_file(built, ec)) return built.string();
-  problem = std::string("cannot print to PDF: ") + moduleName + " is missing beside the program";
   return {};
+}
+
+struct Module {
+  void* handle = nullptr;
+  std::string problem;  // why there is no handle
+};
+
+// The module, loaded once.
+const Module& module() {
+  static const Module loaded = [] {
+    Module m;
+    const std::string path = findModule();
+    if (path.empty()) {
+      m.problem = std::string(moduleName) + " is missing beside the program";
+      return m;
+    }
+    m.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (m.handle == nullptr) {
+      const char* why = ::dlerror();
+      m.problem = path + " cannot be loaded: " + (why ? why : "unknown cause");
+    }
+    return m;
+  }();
+  return loaded;
+}
+
+// The print renderer; null when the module cannot be loaded.
+const PdfRenderer* renderer() {
+  static const PdfRenderer* loaded = []() -> const PdfRenderer* {
+    if (module().handle == nullptr) return nullptr;
+    auto* r = static_cast<const PdfRenderer*>(::dlsym(module().handle, "qc_pdf_renderer"));
+    if (r == nullptr || r->version != pdfRendererVersion) return nullptr;
+    return r;
+  }();
+  return loaded;
+}
+
+}  // namespace
+
+std::string pdfModulePath(std::string& problem) {
+  std::string path = findModule();
+  if (path.empty()) problem = std::string("cannot print to PDF: ") + moduleName + " is missing beside the program";
+  return path;
+}
+
+const VectorPdfRenderer* vectorPdfRenderer(std::string& problem) {
+  const Module& m = module();
+  if (m.handle == nullptr) {
+    problem = m.problem;
+    return nullptr;
+  }
+  auto* r = static_cast<const VectorPdfRenderer*>(::dlsym(m.handle, "qc_vector_pdf_renderer"));
+  if (r == nullptr || r->version != vectorPdfRendererVersion) {
+    problem = std::string(moduleName) + " has no vector renderer of this version";
+    return nullptr;
+  }
+  return r;
 }
 
 bool startPdf(PdfWriter& writer, const std::string& title) {

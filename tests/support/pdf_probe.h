@@ -1,6 +1,7 @@
 // Reads printed PDF documents back the way a person would see them: the page
 // count (pdfinfo), the text of each page on the 80 by 66 print grid
-// (pdftotext word boxes), and the pixels of a page (pdftoppm).
+// (pdftotext word boxes), and the pixels of a page (pdftoppm) at a
+// resolution or on a given grid.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,12 +73,15 @@ struct PageImage {
   }
 };
 
-inline PageImage renderPdfPage(const std::string& pdf, int page, int dpi) {
+// One page rendered by pdftoppm with the given size options.
+inline PageImage renderPdfPageWith(const std::string& pdf, int page, const std::vector<std::string>& size) {
   char dir[] = "/tmp/qc-pdfpage-XXXXXX";
   if (!::mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
   const std::string stem = std::string(dir) + "/page";
-  runCommand({"pdftoppm", "-gray", "-png", "-singlefile", "-r", std::to_string(dpi), "-f", std::to_string(page), "-l",
-              std::to_string(page), pdf, stem});
+  std::vector<std::string> argv = {"pdftoppm", "-gray", "-png", "-singlefile"};
+  argv.insert(argv.end(), size.begin(), size.end());
+  argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page), pdf, stem});
+  runCommand(argv);
   PageImage img;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
@@ -92,6 +96,15 @@ inline PageImage renderPdfPage(const std::string& pdf, int page, int dpi) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return img;
+}
+
+inline PageImage renderPdfPage(const std::string& pdf, int page, int dpi) {
+  return renderPdfPageWith(pdf, page, {"-r", std::to_string(dpi)});
+}
+
+// One page stretched onto exactly width by height pixels.
+inline PageImage renderPdfPageTo(const std::string& pdf, int page, int width, int height) {
+  return renderPdfPageWith(pdf, page, {"-scale-to-x", std::to_string(width), "-scale-to-y", std::to_string(height)});
 }
 
 }  // namespace qc::testing
