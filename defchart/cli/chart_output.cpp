@@ -1,6 +1,8 @@
 // Text, PNG and vector forms of the chart on the graphics screen.
 #include "defchart/cli/chart_output.h"
 
+#include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "defchart/cli/output.h"
@@ -40,9 +42,30 @@ void writeOutput(const ChartOutputOptions& options, const std::string& bytes) {
   finishOutput(out);
 }
 
-void recordChartDrawing(Session&, const ChartOutputOptions&) {}
+rt::vector::VectorPage pageSize(const ChartOutputOptions& options) {
+  if (options.size.empty()) return {};
+  constexpr double smallest = 10, largest = 2000;
+  const std::string& text = options.size;
+  const std::size_t x = text.find_first_of("xX");
+  rt::vector::VectorPage page;
+  bool good = x != std::string::npos;
+  if (good) {
+    char* end = nullptr;
+    page.width = std::strtod(text.c_str(), &end);
+    good = end == text.c_str() + x;
+    page.height = std::strtod(text.c_str() + x + 1, &end);
+    good = good && x + 1 < text.size() && *end == '\0';
+  }
+  if (!good || !(page.width >= smallest && page.width <= largest && page.height >= smallest && page.height <= largest))
+    throw CLI::ValidationError("--size", "\"" + text + "\" is not WxH in millimetres, each from 10 to 2000");
+  return page;
+}
 
-std::string chartPicture(Session& s, const ChartOutputOptions& options, const std::vector<ChartMark>&) {
+void recordChartDrawing(Session& s, rt::DisplayList& drawing) { s.rt.graphics.recording = &drawing; }
+
+std::string chartPicture(Session& s, const ChartOutputOptions& options, const rt::DisplayList& drawing,
+                         const std::vector<ChartMark>& marks) {
+  s.rt.graphics.recording = nullptr;
   if (options.format == "png") {
     try {
       return rt::encodePng(s.rt.graphics);
@@ -50,7 +73,15 @@ std::string chartPicture(Session& s, const ChartOutputOptions& options, const st
       throw Failure{e.what()};
     }
   }
-  throw Failure{"the " + options.format + " form is not available"};
+  std::vector<rt::vector::VectorMark> rings;
+  for (const ChartMark& m : marks) rings.push_back({static_cast<double>(m.x), static_cast<double>(m.y)});
+  const rt::vector::VectorPage page = pageSize(options);
+  if (options.format == "svg") return rt::vector::renderSvg(drawing, page, rings);
+  std::string bytes, problem;
+  if (!rt::vector::renderPdf(drawing, page, rings, bytes, problem))
+    throw Failure{(options.output.empty() || options.output == "-" ? std::string("standard output") : options.output) +
+                  ": " + problem};
+  return bytes;
 }
 
 }  // namespace defchart::cli

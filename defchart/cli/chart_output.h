@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "defchart/cli/session.h"
+#include "runtime/graphics_recording.h"
+#include "runtime/vector/vector_export.h"
 
 namespace defchart::cli {
 
@@ -32,12 +34,17 @@ std::string takePrintedText(Session& s);
 // Writes the bytes to the output the options name (whole, or not at all).
 void writeOutput(const ChartOutputOptions& options, const std::string& bytes);
 
-// The chart on the graphics screen in the picture format of the options
-// (png, svg or pdf), the marks drawn on the vector forms.
-std::string chartPicture(Session& s, const ChartOutputOptions& options, const std::vector<ChartMark>& marks);
+// The page of the vector forms: --size "WxH" in millimetres (each 10 to
+// 2000), else 160 by 120. A usage error when the text is not that form.
+rt::vector::VectorPage pageSize(const ChartOutputOptions& options);
 
-// Starts recording the drawing of the graphics screen for the vector forms;
-// call before the chart is drawn.
-void recordChartDrawing(Session& s, const ChartOutputOptions& options);
+// Starts keeping what is drawn on the graphics screen in `drawing`, for
+// the vector forms; call before the chart is drawn.
+void recordChartDrawing(Session& s, rt::DisplayList& drawing);
+
+// The chart on the graphics screen in the picture format of the options:
+// png the framebuffer; svg and pdf the drawing kept, with the marks.
+std::string chartPicture(Session& s, const ChartOutputOptions& options, const rt::DisplayList& drawing,
+                         const std::vector<ChartMark>& marks);
 
 }  // namespace defchart::cli

@@ -37,6 +37,7 @@ std::string titleEntry(const std::string& title) {
 
 int runParetoCommand(const ParetoOptions& o) {
   const std::string title = titleEntry(o.title);
+  pageSize(o.output);  // a usage error before the data path is taken
   Session s;
   openChartStudy(s, o.source);
   Defchart& st = s.st;
@@ -75,7 +76,8 @@ int runParetoCommand(const ParetoOptions& o) {
   request.entry[8] = rt::str(static_cast<float>(rt::val(request.entry[4])) + n - 1);
   request.entry[7] = rt::str(st.series.n);
 
-  recordChartDrawing(s, o.output);
+  rt::DisplayList drawing;
+  recordChartDrawing(s, drawing);
   enterChartGraphics(st);
   const ParetoResult r = drawParetoScreen(st, request, st.series, st.amountTable, st.analysisNames);
   if (r.status == chartStatus::failed) throw Failure{"unable to plot: all categories empty"};
@@ -93,7 +95,7 @@ int runParetoCommand(const ParetoOptions& o) {
     }
     writeOutput(o.output, text);
   } else {
-    writeOutput(o.output, chartPicture(s, o.output, {}));
+    writeOutput(o.output, chartPicture(s, o.output, drawing, {}));
   }
   return 0;
 }

@@ -112,6 +112,7 @@ void checkSpecified(const PChartOptions& o) {
 
 int runPChartCommand(const PChartOptions& o) {
   checkSpecified(o);
+  pageSize(o.output);  // a usage error before the data path is taken
   Session s;
   openChartStudy(s, o.source);
   Defchart& st = s.st;
@@ -150,7 +151,8 @@ int runPChartCommand(const PChartOptions& o) {
   }
   loadSeries(st, request, st.series, asked.range, basis);
 
-  recordChartDrawing(s, o.output);
+  rt::DisplayList drawing;
+  recordChartDrawing(s, drawing);
   enterChartGraphics(st);
   SampleSeries samples;
   const PChartStats stats = drawPChartScreen(st, request, st.series, samples, asked.baseline ? &specified : nullptr);
@@ -173,7 +175,7 @@ int runPChartCommand(const PChartOptions& o) {
         const ChartPoint p = pchartPointPixel(st, stats, samples.n, i);
         marks.push_back({p.x, p.y});
       }
-    writeOutput(o.output, chartPicture(s, o.output, marks));
+    writeOutput(o.output, chartPicture(s, o.output, drawing, marks));
   }
   return o.failOnSignal && !signals.found.empty() ? exitSignalFound : 0;
 }

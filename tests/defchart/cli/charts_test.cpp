@@ -207,6 +207,28 @@ TEST_F(ChartCommandsTest, ABaselineGivesPbPrimeOfTheSpecifiedLimits) {
   EXPECT_NE(text.out.find("* CONTROL LIMITS SPECIFIED"), std::string::npos);
 }
 
+TEST_F(ChartCommandsTest, VectorPicturesHoldTheChartsTextsAndRingTheSignalledSamples) {
+  std::vector<TestSample> samples;
+  for (int k = 1; k <= 20; ++k) samples.push_back({"100", k == 15 ? "20" : (k % 2 == 0 ? "5" : "3")});
+  chartData(0, 0, samples);
+  const std::vector<std::string> chart = {"pchart", "--part", "1", "--study", "1", "--signals", "we"};
+  const CliRun svg = cli(with(chart, {"--format", "svg", "--size", "200x100"}));
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_NE(svg.out.find(">P-CHART</text>"), std::string::npos);
+  EXPECT_NE(svg.out.find(">UCL</text>"), std::string::npos);
+  EXPECT_NE(svg.out.find("width=\"200mm\""), std::string::npos) << svg.out.substr(0, 300);
+  std::size_t rings = 0;
+  for (std::size_t at = svg.out.find("<circle"); at != std::string::npos; at = svg.out.find("<circle", at + 1)) ++rings;
+  EXPECT_EQ(rings, 1u);  // sample 15, the one signal
+  const CliRun pdf = cli(with(chart, {"--format", "pdf"}));
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_EQ(pdf.out.substr(0, 5), "%PDF-");
+  const CliRun pareto = cli({"pareto", "--part", "1", "--study", "1", "--format", "svg"});
+  EXPECT_EQ(pareto.status, 1);  // a part without categories has no Pareto analysis
+  for (const char* size : {"200", "0x100", "200x", "5x5", "axb"})
+    EXPECT_EQ(cli(with(chart, {"--format", "svg", "--size", size})).status, 2) << size;
+}
+
 struct ParetoCase {
   std::string keys;  // after F2 on the reports menu
   std::vector<std::string> args;
