@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -47,12 +48,19 @@ void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
 void onPngFlush(png_structp) {}
 
 // Packs the rows, eight pixels a byte, most significant bit first; a set bit
-// is white.
+// is white. A row's whole bytes are packed eight pixels at a time.
 std::vector<png_byte> packRows(const Graphics& g, std::size_t rowBytes) {
   std::vector<png_byte> packed(rowBytes * static_cast<std::size_t>(g.height), 0);
+  const int whole = g.width / 8;
   for (int y = 0; y < g.height; ++y) {
     png_byte* row = packed.data() + static_cast<std::size_t>(y) * rowBytes;
-    for (int x = 0; x < g.width; ++x)
+    const std::uint8_t* lit = g.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width);
+    for (int b = 0; b < whole; ++b, lit += 8) {
+      unsigned bits = 0;
+      for (int k = 0; k < 8; ++k) bits = (bits << 1) | (lit[k] != 0 ? 1U : 0U);
+      row[b] = static_cast<png_byte>(~bits & 0xFFU);
+    }
+    for (int x = whole * 8; x < g.width; ++x)
       if (!g.pixel(x, y)) row[x / 8] = static_cast<png_byte>(row[x / 8] | (0x80 >> (x % 8)));
   }
   return packed;
@@ -66,6 +74,9 @@ bool writeRows(WriteState& st, const Graphics& g, png_bytep* rows) {
   } else {
     png_init_io(st.png, st.file);
   }
+  // A two-colour picture of lines and text packs almost as tightly at
+  // zlib's fastest level, in a fraction of the time.
+  png_set_compression_level(st.png, 1);
   png_set_IHDR(st.png, st.info, static_cast<png_uint_32>(g.width), static_cast<png_uint_32>(g.height), 1,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(st.png, st.info);

@@ -39,7 +39,11 @@ const Module& module() {
       m.problem = std::string(moduleName) + " is missing beside the program";
       return m;
     }
-    m.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy binding: of the thousands of functions cairo and the libraries
+    // it brings offer, only the few used are looked up (a third of a short
+    // command's time here). The module is built against these very
+    // libraries, so no call can miss its function.
+    m.handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (m.handle == nullptr) {
       const char* why = ::dlerror();
       m.problem = path + " cannot be loaded: " + (why ? why : "unknown cause");

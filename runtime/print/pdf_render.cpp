@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/print/monospace_face.h"
 
 namespace rt::printing {
 
 namespace {
 
-constexpr const char* fontFamily = "DejaVu Sans Mono";
 constexpr double fontHeight = 10;  // points; the width is stretched to fill the cell
 // The baseline sits this far below the top of its line.
 constexpr double baseline = lineHeight * 0.78;
@@ -129,7 +129,7 @@ bool startDocument(PdfWriter& w, const std::string& title) {
   d.cr = cairo_create(d.surface);
   if (!healthy(d)) return false;
   if (!title.empty()) cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_select_font_face(d.cr, fontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  rt::printing::selectMonospaceFace(d.cr);
   cairo_set_font_size(d.cr, 1);
   cairo_text_extents_t em{};
   cairo_text_extents(d.cr, "M", &em);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/print/monospace_face.h"
 #include "runtime/print/pdf_module.h"
 #include "runtime/vector/scene.h"
 
@@ -19,7 +20,6 @@ namespace rt::vector {
 
 namespace {
 
-constexpr const char* fontFamily = "DejaVu Sans Mono";
 constexpr double pointsPerMillimetre = 72 / 25.4;
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -49,7 +49,7 @@ struct Drawing {
 
 // The face's advance stretched to the cell width, its em the scene's font size.
 void selectFont(Drawing& d, const Scene& scene) {
-  cairo_select_font_face(d.cr, fontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  rt::printing::selectMonospaceFace(d.cr);
   cairo_set_font_size(d.cr, 1);
   cairo_text_extents_t em{};
   cairo_text_extents(d.cr, "M", &em);
