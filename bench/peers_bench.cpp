@@ -207,3 +207,24 @@ BENCHMARK_CAPTURE(peersAnova, anova_json, Side::ours)->UseManualTime()->MinTime(
 BENCHMARK_CAPTURE(peersAnova, statsmodels, Side::peer)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The floor under every whole-process case: starting and ending a program
+// that does nothing, through the same probe. A ratio of 100 to a peer cannot
+// go beyond the peer's time divided by this.
+void peersFloor(benchmark::State& state) {
+  const fs::path work = fs::temp_directory_path();
+  long peak = 0;
+  for (auto _ : state) {
+    const bench::ProbeResult r = bench::probeRun(work, "/bin/true", {});
+    if (r.code != 0) {
+      state.SkipWithError("/bin/true failed");
+      return;
+    }
+    bench::reportRun(state, r, peak);
+  }
+}
+BENCHMARK(peersFloor)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
