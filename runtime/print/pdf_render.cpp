@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/print/cairo_stream.h"
 #include "runtime/print/monospace_face.h"
 
 namespace rt::printing {
@@ -19,15 +20,6 @@ namespace {
 constexpr double fontHeight = 10;  // points; the width is stretched to fill the cell
 // The baseline sits this far below the top of its line.
 constexpr double baseline = lineHeight * 0.78;
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-}
 
 }  // namespace
 
@@ -125,7 +117,7 @@ PdfDocument* createDocument() { return new (std::nothrow) PdfDocument; }
 // Starts the writer's new, empty document.
 bool startDocument(PdfWriter& w, const std::string& title) {
   PdfDocument& d = *w.doc;
-  d.surface = cairo_pdf_surface_create_for_stream(appendBytes, &w.bytes, pageWidth, pageHeight);
+  d.surface = cairo_pdf_surface_create_for_stream(rt::printing::appendToString, &w.bytes, pageWidth, pageHeight);
   d.cr = cairo_create(d.surface);
   if (!healthy(d)) return false;
   if (!title.empty()) cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());

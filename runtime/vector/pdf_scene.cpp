@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/print/cairo_stream.h"
 #include "runtime/print/monospace_face.h"
 #include "runtime/print/pdf_module.h"
 #include "runtime/vector/scene.h"
@@ -21,15 +22,6 @@ namespace rt::vector {
 namespace {
 
 constexpr double pointsPerMillimetre = 72 / 25.4;
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-}
 
 struct Drawing {
   cairo_surface_t* surface = nullptr;
@@ -131,7 +123,7 @@ void shape(Drawing& d, const Scene& scene, const Shape& s) {
 
 bool render(const Scene& scene, std::string& bytes) {
   Drawing d;
-  d.surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, scene.width * pointsPerMillimetre,
+  d.surface = cairo_pdf_surface_create_for_stream(rt::printing::appendToString, &bytes, scene.width * pointsPerMillimetre,
                                                   scene.height * pointsPerMillimetre);
   d.cr = cairo_create(d.surface);
   if (!d.healthy()) return false;
