@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "defchart/cli/output.h"
 #include "runtime/cp437.h"
 #include "runtime/graphics.h"
+#include "runtime/output_file.h"
 #include "runtime/print/plain_text.h"
 #include "runtime/screen.h"
 
@@ -36,10 +36,9 @@ std::string takePrintedText(Session& s) {
 }
 
 void writeOutput(const ChartOutputOptions& options, const std::string& bytes) {
-  Output out;
-  openOutput(out, options.output);
-  out.stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  finishOutput(out);
+  std::string problem;
+  if (!rt::writeOutputFile(options.output, bytes, problem))
+    throw Failure{rt::outputName(options.output) + ": " + problem};
 }
 
 rt::vector::VectorPage pageSize(const ChartOutputOptions& options) {
@@ -79,8 +78,7 @@ std::string chartPicture(Session& s, const ChartOutputOptions& options, const rt
   if (options.format == "svg") return rt::vector::renderSvg(drawing, page, rings);
   std::string bytes, problem;
   if (!rt::vector::renderPdf(drawing, page, rings, bytes, problem))
-    throw Failure{(options.output.empty() || options.output == "-" ? std::string("standard output") : options.output) +
-                  ": " + problem};
+    throw Failure{rt::outputName(options.output) + ": " + problem};
   return bytes;
 }
 

@@ -1,25 +1,14 @@
-// Where a command's output goes: standard output, or a file that is put in
-// place whole once the command has succeeded (written beside it first), so a
-// failed export never leaves half a file under the name asked for.
+// Where a command's output goes (runtime/output_file.h), with a step that
+// does not succeed as the command's Failure.
 #pragma once
 
-#include <fstream>
-#include <ostream>
 #include <string>
+
+#include "runtime/output_file.h"
 
 namespace defchart::cli {
 
-struct Output {
-  Output() = default;
-  ~Output();  // an output not finished is removed
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-
-  std::string path;  // empty: standard output
-  std::string partial;
-  std::ofstream file;
-  std::ostream* stream = nullptr;
-};
+using Output = rt::OutputFile;
 
 // Opens the output: "" or "-" is standard output. A Failure when the file
 // cannot be made.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/output_file.h"
 #include "runtime/print/plain_text.h"
 #include "standins/anova/cli/check.h"
 #include "standins/anova/cli/experiment_input.h"
@@ -89,7 +90,7 @@ int runReport(rt::Runtime& rt, const Options& o) {
   if (o.format == "json") {
     bytes = reportJson(s, o.file, choice).dump(2) + "\n";
   } else if (o.format == "pdf") {
-    bytes = pdfDocument(printReports(s, choice), o.output == "-" ? "standard output" : o.output);
+    bytes = pdfDocument(printReports(s, choice), rt::outputName(o.output));
   } else {
     bytes = rt::printing::plainText(printReports(s, choice));
   }
