@@ -3,7 +3,7 @@
 // there is nothing to report on, and the terminal is left alone.
 #include <cstdio>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "doeview/shell/startup.h"
 #include "doeview/state.h"
 #include "runtime/files.h"

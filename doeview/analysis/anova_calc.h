@@ -7,7 +7,7 @@
 
 #include "doeview/analysis/analysis_results.h"
 #include "doeview/analysis/f_lookup.h"
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 
 namespace doeview {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "doeview/analysis/analysis_results.h"
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 
 namespace doeview {
 

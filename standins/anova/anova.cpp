@@ -1,6 +1,6 @@
 #include "standins/anova/anova.h"
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "runtime/files.h"
 #include "standins/anova/block_builder.h"
 #include "standins/anova/errors.h"

@@ -1,7 +1,7 @@
 // The block handed to the report program, built from a checked experiment.
 #pragma once
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "standins/anova/experiment_file.h"
 
 namespace anova {

@@ -1,6 +1,6 @@
 #include "standins/anova/handed_back.h"
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "runtime/files.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"

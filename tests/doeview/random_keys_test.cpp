@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "doeview/shell/startup.h"
 #include "standins/anova/anova.h"
 #include "support/random_key_runs.h"

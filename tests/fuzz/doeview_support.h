@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "doeview/shell/startup.h"
 #include "doeview/state.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "doeview/analysis/anova_calc.h"
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "runtime/headless.h"
 #include "standins/anova/anova.h"
 #include "standins/anova/block_builder.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "standins/anova/cli/session.h"
 #include "standins/anova/experiment_file.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "standins/anova/cli/session.h"
 
 namespace anova::cli {

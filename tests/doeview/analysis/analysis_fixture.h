@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "doeview/analysis/f_lookup.h"
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 
 namespace doeview::fixture {
 

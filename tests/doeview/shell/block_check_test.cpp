@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "tests/doeview/shell/fixture.h"
 
 namespace doeview::testing {

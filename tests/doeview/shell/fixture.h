@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "doeview/state.h"
 #include "runtime/cp437.h"
 #include "runtime/headless.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 #include "fixture.h"
 #include "runtime/cp437.h"
 #include "standins/anova/anova.h"

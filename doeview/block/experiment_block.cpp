@@ -1,4 +1,4 @@
-#include "doeview/shell/experiment_block.h"
+#include "doeview/block/experiment_block.h"
 
 #include <bit>
 #include <cctype>
