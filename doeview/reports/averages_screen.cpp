@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "doeview/reports/averages_report.h"
+#include "doeview/reports/factor_pages.h"
 #include "doeview/reports/report_common.h"
 #include "doeview/shell/frame.h"
 #include "runtime/format.h"

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "doeview/analysis/value_template.h"
-#include "doeview/shell/input.h"
 #include "runtime/format.h"
 #include "runtime/printer.h"
 #include "runtime/screen.h"
@@ -126,30 +125,5 @@ void printUnitsLine(Doeview& st) {
 }
 
 void printFormFeed(Doeview& st) { rt::lprint(st.rt, std::string(1, formFeed)); }
-
-void runFactorPages(Doeview& st, int location, const std::function<int(int page)>& drawPage,
-                    const std::function<void()>& print) {
-  int page = 1;
-  for (;;) {
-    st.rt.location = location;
-    const int last = drawPage(page);
-    for (;;) {
-      const rt::Key key = waitKey(st);
-      if (key == rt::keys::esc) return;
-      if (key == rt::keys::pgUp && page > 1) {
-        --page;
-        break;
-      }
-      if (key == rt::keys::pgDn && last < reportFactorCount(st)) {
-        ++page;
-        break;
-      }
-      if (key == rt::keys::f10) {
-        print();
-        st.rt.location = location;
-      }
-    }
-  }
-}
 
 }  // namespace doeview

@@ -4,7 +4,6 @@
 // line.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,11 +34,6 @@ void lineAt(Doeview& st, int row, int column, std::string_view text);
 // The number of factors the reports show (the block's count, kept within the
 // tables of level averages).
 int reportFactorCount(const Doeview& st);
-// The keys of a report shown ten factors a page: `drawPage` draws page p
-// and returns the last factor it shows; PgUp and PgDn turn the page when
-// there is one, F10 calls `print` and keeps the screen, Esc returns.
-void runFactorPages(Doeview& st, int location, const std::function<int(int page)>& drawPage,
-                    const std::function<void()>& print);
 // Levels of factor f (2 to 4; 0 when the block gives none).
 int levelsOf(const Doeview& st, int f);
 // The number as the console writes it, without its leading blank.
