@@ -1,6 +1,6 @@
 #include "runtime/headless.h"
 
-#include "runtime/files.h"
+#include "runtime/program_life.h"
 
 namespace rt {
 namespace {
@@ -53,20 +53,17 @@ std::shared_ptr<HeadlessState> useHeadlessConsole(Runtime& rt, std::string_view 
 }
 
 RunOutcome runHeadless(Runtime& rt, const std::function<void()>& body) {
+  const ProgramLife life = runProgramLife(rt, ProgramHost{}, body);
   RunOutcome out;
-  try {
-    body();
-  } catch (const ScriptEnded&) {
-    out.scriptEnded = true;
-  } catch (const EndProgram& e) {
-    out.ended = true;
-    out.endStatus = e.status;
-  } catch (const ProgramHandedOver& h) {
-    out.handedOver = true;
-    out.handedOverTo = h.name;
-    out.handedOverPath = h.path;
-  }
-  closeAllFiles(rt);
+  out.scriptEnded = life.end == ProgramEnd::ScriptEnded;
+  out.ended = life.end == ProgramEnd::Ended;
+  out.endStatus = life.endStatus;
+  out.handedOver = life.end == ProgramEnd::HandedOver;
+  out.handedOverTo = life.handedOverTo;
+  out.handedOverPath = life.handedOverPath;
+  out.lastPrintoutUndelivered = life.lastPrintoutError != 0;
+  out.lastPrintoutError = life.lastPrintoutError;
+  out.exitStatus = life.exitStatus;
   return out;
 }
 

@@ -40,10 +40,16 @@ struct RunOutcome {
   bool handedOver = false;
   std::string handedOverTo;      // the name asked for
   std::string handedOverPath;    // the file found
+  // The print job still open at the end could not be delivered: the
+  // printer error, which the program's handler never saw.
+  bool lastPrintoutUndelivered = false;
+  int lastPrintoutError = 0;
+  int exitStatus = 0;  // what the process would exit with (program_life.h)
 };
 
-// Runs body until it returns, the script is used up, the program ends or
-// hands over. Other exceptions pass through.
+// Runs body through the program's life (program_life.h) until it returns,
+// the script is used up, the program ends or hands over, with the printer
+// setting as the caller left it. Other exceptions pass through.
 RunOutcome runHeadless(Runtime& rt, const std::function<void()>& body);
 
 }  // namespace rt

@@ -14,12 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/files.h"
+#include "runtime/program_life.h"
 #include "runtime/terminal/deferred_show.h"
 #include "runtime/terminal/key_decoder.h"
 #include "runtime/terminal/screen_layout.h"
@@ -587,63 +586,21 @@ void detach() {
   s.shows = TerminalShows{};
 }
 
-namespace {
-
-// A job still open when the program ends (it ended without waiting for a
-// key after printing) is finished without the program's handler, which can
-// no longer be shown; what went wrong is told once the terminal is back.
-std::string finishLastPrintJob(Runtime& rt) {
-  if (!rt.printer.job) return {};
-  int failure = 0;
-  rt.handler = [&](Runtime&, int number, int) {
-    failure = number;
-    return ErrorAction::Resume;
-  };
-  try {
-    endPrintJob(rt);
-  } catch (...) {
-    failure = err::deviceFault;
-  }
-  if (failure == 0) return {};
-  return "the last printout could not be delivered (printer error " + std::to_string(failure) + ")";
-}
-
-}  // namespace
-
 int runProgram(Runtime& rt, const std::function<void()>& body) {
-  std::string problem;
-  if (!configurePrinter(rt, problem)) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
-    return 1;
-  }
-  // Past the file size limit a write fails with EFBIG, which the files and
-  // the printer report as a full disk or out of paper, instead of ending the
-  // program with SIGXFSZ.
-  ignoreSizeLimitSignal();
-  int status = 0;
-  try {
+  ProgramHost host;
+  host.printerFromEnvironment = true;
+  host.returnEndsProgram = true;
+  host.catchFailures = true;
+  host.takeConsole = [&] {
+    // Past the file size limit a write fails with EFBIG, which the files and
+    // the printer report as a full disk or out of paper, instead of ending
+    // the program with SIGXFSZ.
+    ignoreSizeLimitSignal();
     attach(rt);
-    body();
-  } catch (const EndProgram& e) {
-    status = e.status;
-  } catch (const ProgramHandedOver&) {
-    status = 0;  // only a headless console hands over this way
-  } catch (const std::exception& e) {
-    detach();
-    std::fprintf(stderr, "%s\n", e.what());
-    status = 1;
-  } catch (...) {
-    detach();
-    std::fprintf(stderr, "the program ended on an unexpected error\n");
-    status = 1;
-  }
-  std::string printProblem = finishLastPrintJob(rt);
-  closeAllFiles(rt);
-  detach();
-  if (!printProblem.empty()) {
-    std::fprintf(stderr, "%s\n", printProblem.c_str());
-    if (status == 0) status = 1;  // the program's work did not all get out
-  }
+  };
+  host.giveConsoleBack = detach;
+  host.tell = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
+  const int status = runProgramLife(rt, host, body).exitStatus;
   restoreSizeLimitSignal();
   sizeLimitIgnored = false;
   return status;
