@@ -11,69 +11,35 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "runtime/program_life.h"
 #include "runtime/terminal/deferred_show.h"
 #include "runtime/terminal/key_decoder.h"
 #include "runtime/terminal/screen_layout.h"
 #include "runtime/terminal/screen_writer.h"
-
-// Last: terminfo defines many short names as macros.
-#include <term.h>
-
-#undef lines
-#undef columns
+#include "runtime/terminal/terminal_state.h"
+#include "runtime/terminal/terminfo.h"
 
 namespace rt::terminal {
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// How long the rest of an escape sequence may take to arrive before a lone
-// ESC counts as the Esc key.
-constexpr std::chrono::milliseconds escapeWait{25};
-
-// The one record of the terminal front end.
-struct TerminalState {
-  bool attached = false;
-  bool raw = false;          // the terminal is in the program's key mode
-  bool haveTerminfo = false; // the terminal's description is loaded
-
-  // Input: bytes read but not yet decoded (a sequence still arriving), and
-  // the keys decoded but not yet taken.
-  std::string pending;
-  Clock::time_point pendingSince{};
-  std::deque<Key> keys;
-  std::vector<KeySequence> terminfoKeys;
-
-  // Output: the terminal's size, its capabilities, and what it shows.
-  int rows = Screen::rows;
-  int cols = Screen::cols;
-  bool tooSmall = false;
-  TerminalCaps caps;
-  TerminalShows shows;
-  std::string enterScreen;  // sent before the first picture: the alternate screen
-  bool entered = false;
-  std::string output;       // reused buffer of one update
-
-  int resizePipe[2] = {-1, -1};
-};
 
 TerminalState& state() {
   static TerminalState s;
   return s;
 }
 
+namespace {
+
+// How long the rest of an escape sequence may take to arrive before a lone
+// ESC counts as the Esc key.
+constexpr std::chrono::milliseconds escapeWait{25};
+
+constexpr std::size_t giveBackLimit = 512;
+
 // What the signal handlers need, kept where they can reach it without
 // allocating: the bytes that give the terminal back, its settings from
 // before and the program's own.
-char resetBytes[512];
+char resetBytes[giveBackLimit];
 std::size_t resetLength = 0;
 struct termios savedTermios;
 struct termios rawTermios;
@@ -190,56 +156,6 @@ void onContinue(int) {
   errno = saved;
 }
 
-// The string capability of the terminal's description; null when it has none.
-const char* capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  return s == reinterpret_cast<char*>(-1) ? nullptr : s;
-}
-
-void appendCapability(const char* name) {
-  const char* s = capability(name);
-  if (s == nullptr) return;
-  std::size_t n = std::strlen(s);
-  if (resetLength + n > sizeof resetBytes) return;
-  std::memcpy(resetBytes + resetLength, s, n);
-  resetLength += n;
-}
-
-void captureResetBytes() {
-  resetLength = 0;
-  appendCapability("sgr0");
-  appendCapability("cnorm");
-  appendCapability("rmkx");
-  appendCapability("rmcup");
-  static const char lineEnd[] = "\r\n";
-  if (resetLength + 2 <= sizeof resetBytes) {
-    std::memcpy(resetBytes + resetLength, lineEnd, 2);
-    resetLength += 2;
-  }
-}
-
-// The key sequences the terminal's description names: they come before
-// the built-in ones in case the terminal is unusual.
-std::vector<KeySequence> terminfoKeySequences() {
-  static const std::pair<const char*, Key> caps[] = {
-      {"kf1", keys::f1},    {"kf2", keys::f2},      {"kf3", keys::f3},      {"kf4", keys::f4},
-      {"kf5", keys::f5},    {"kf6", keys::f6},      {"kf7", keys::f7},      {"kf8", keys::f8},
-      {"kf9", keys::f9},    {"kf10", keys::f10},    {"khome", keys::home},  {"kend", keys::end},
-      {"kpp", keys::pgUp},  {"knp", keys::pgDn},    {"kich1", keys::ins},   {"kdch1", keys::del},
-      {"kcuu1", keys::up},  {"kcud1", keys::down},  {"kcub1", keys::left},  {"kcuf1", keys::right},
-      {"kLFT5", keys::ctrlLeft}, {"kRIT5", keys::ctrlRight},
-  };
-  std::vector<KeySequence> out;
-  for (const auto& [name, key] : caps) {
-    const char* s = capability(name);
-    if (s == nullptr) continue;
-    // A single byte would shadow plain keys; those are known anyway.
-    if (s[0] != '\x1b' || s[1] == '\0') continue;
-    out.push_back({s, key});
-  }
-  return out;
-}
-
 void saveSignalHandlers() {
   for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
     ::sigaction(fatalSignals[i].number, nullptr, &previousFatalActions[i]);
@@ -294,8 +210,7 @@ void measure(TerminalState& s) {
     s.rows = ws.ws_row;
     s.cols = ws.ws_col;
   } else if (s.haveTerminfo) {
-    s.rows = std::max(tigetnum(const_cast<char*>("lines")), 1);
-    s.cols = std::max(tigetnum(const_cast<char*>("cols")), 1);
+    describedSize(s.rows, s.cols);
   }
   s.tooSmall = !screenFits(s.rows, s.cols);
 }
@@ -457,58 +372,6 @@ void execProgram(Runtime&, const std::string& path, const std::string& name) {
   errno = e;
 }
 
-[[noreturn]] void refuseTerminal(const char* why) {
-  const char* term = std::getenv("TERM");
-  std::fprintf(stderr, "cannot use the terminal (TERM=%s): %s\n", term ? term : "", why);
-  throw EndProgram{1};
-}
-
-// The screens need a terminal that can place the cursor: a pipe, an unset
-// TERM or a "dumb" terminal is refused with a clear message before anything
-// is drawn.
-void checkTerminal(TerminalState& s) {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) refuseTerminal("input and output must be a terminal");
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') refuseTerminal("TERM is not set");
-  int status = 0;
-  if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &status) != 0) refuseTerminal("no description of it");
-  s.haveTerminfo = true;
-  if (capability("cup") == nullptr) {
-    del_curterm(cur_term);
-    s.haveTerminfo = false;
-    refuseTerminal("it cannot place the cursor");
-  }
-}
-
-std::string stringCapability(const char* name) {
-  const char* c = capability(name);
-  return c == nullptr ? std::string() : std::string(c);
-}
-
-bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
-
-TerminalCaps readCapabilities() {
-  TerminalCaps c;
-  c.cup = stringCapability("cup");
-  c.clear = stringCapability("clear");
-  c.sgr0 = stringCapability("sgr0");
-  c.bold = stringCapability("bold");
-  c.blink = stringCapability("blink");
-  c.rev = stringCapability("rev");
-  c.setaf = stringCapability("setaf");
-  c.setab = stringCapability("setab");
-  c.civis = stringCapability("civis");
-  c.cnorm = stringCapability("cnorm");
-  c.cvvis = stringCapability("cvvis");
-  c.colours = c.setaf.empty() || c.setab.empty() ? 0 : std::max(tigetnum(const_cast<char*>("colors")), 0);
-  const char* term = std::getenv("TERM");
-  c.blinkIsBright = term != nullptr && std::string_view(term).substr(0, 5) == "linux";
-  c.autoMargins = flag("am");
-  c.newlineGlitch = flag("xenl");
-  c.backColourErase = flag("bce");
-  return c;
-}
-
 // The key mode: keys arrive one by one as typed, not echoed, Enter as CR;
 // Ctrl+C and Ctrl+Z keep their signals.
 void makeRawTermios() {
@@ -548,7 +411,8 @@ void attach(Runtime& rt) {
   s.enterScreen = stringCapability("smcup");
   s.entered = false;
   s.shows = TerminalShows{};
-  captureResetBytes();
+  resetLength = 0;
+  for (char c : giveBackBytes(giveBackLimit)) resetBytes[resetLength++] = c;
   s.attached = true;
 
   if (::pipe2(s.resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) s.resizePipe[0] = s.resizePipe[1] = -1;
@@ -579,8 +443,7 @@ void detach() {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
-  if (s.haveTerminfo) del_curterm(cur_term);
-  s.haveTerminfo = false;
+  releaseDescription(s);
   s.attached = false;
   s.entered = false;
   s.shows = TerminalShows{};
