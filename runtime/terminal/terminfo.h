@@ -1,7 +1,7 @@
 // The terminal's description, read through terminfo (ncurses' tinfo): the
 // check that the screens can be shown at all, the capabilities the screen
 // writer uses, the key sequences it names and the bytes that give the
-// terminal back. The only part of the front end that includes <term.h>.
+// terminal back. The only file of the front end that includes <term.h>.
 #pragma once
 
 #include <cstddef>
