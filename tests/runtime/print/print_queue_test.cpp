@@ -187,7 +187,7 @@ TEST_F(PrintQueue, AClientThatHangsIsStoppedAtTheTimeLimit) {
     SCOPED_TRACE(c.name);
     writeBytes(bin / "lp", c.script);
     fs::remove(bin / "pid");
-    EXPECT_EQ(rt::printing::sendToPrintClient("", document, std::chrono::milliseconds(2000)), ETIMEDOUT);
+    EXPECT_EQ(rt::printing::sendToPrintClient("", document, std::chrono::milliseconds(200)), ETIMEDOUT);
     const pid_t client = std::stoi(readBytes(bin / "pid"));
     EXPECT_NE(::kill(client, 0), 0) << "the client is still there";
   }
