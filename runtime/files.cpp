@@ -16,6 +16,7 @@
 
 #include "runtime/files_internal.h"
 #include "runtime/runtime.h"
+#include "runtime/ui/text.h"
 
 namespace rt {
 
@@ -30,12 +31,10 @@ constexpr char endOfFileCharacter = 26;
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool sameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (ui::upperCase(a[i]) != ui::upperCase(b[i])) return false;
   return true;
 }
 

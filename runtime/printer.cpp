@@ -20,6 +20,7 @@
 #include "runtime/print/print_client.h"
 #include "runtime/print/raw_device.h"
 #include "runtime/runtime.h"
+#include "runtime/ui/text.h"
 
 namespace rt {
 
@@ -290,8 +291,7 @@ void printScreen(Runtime& rt) {
         std::uint8_t ch = rt.screen.at(r, c).ch;
         row += ch < 32 ? ' ' : static_cast<char>(ch);
       }
-      row.erase(row.find_last_not_of(' ') + 1);
-      out += row;
+      out += ui::withoutTrailingBlanks(row);
       appendLineEnd(p, out);
     }
     emit(rt, out);
