@@ -9,6 +9,8 @@
 #include "defchart/charts/chart_data.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
+#include "runtime/ui/display_type.h"
+#include "runtime/ui/palette.h"
 
 namespace defchart {
 
@@ -20,10 +22,7 @@ struct ChartConfig {
   std::string reportHeading;
 };
 
-struct Colours {
-  int fg;
-  int bg;
-};
+using Colours = rt::ui::Colours;
 
 // The parameter block of editField, filled by each screen before the call.
 struct EditParams {
@@ -55,11 +54,11 @@ struct DefchartVariables {
   // Start-up (settings read once per start).
   ChartConfig config;
   std::string pathSeparator;
-  int cellWidth = 9;
-  int cellHeight = 14;
-  Colours normalColours{15, 9};
-  Colours highlightColours{10, 0};
-  char fillCharacter = static_cast<char>(254);
+  int cellWidth = rt::ui::monochromeCell.width;
+  int cellHeight = rt::ui::monochromeCell.height;
+  Colours normalColours = rt::ui::textColours;
+  Colours highlightColours = rt::ui::frameColours;  // the frame and row 25
+  char fillCharacter = rt::ui::fillCharacter;
   int screenCode = 1;
   int graphicsActive = 0;
   double errorNumber = 0;

@@ -8,6 +8,7 @@
 #include "runtime/format.h"
 #include "runtime/printer.h"
 #include "runtime/runtime.h"
+#include "runtime/ui/text.h"
 
 namespace defchart {
 
@@ -27,8 +28,6 @@ void printPartLine(Defchart& st) {
   rt::lprintLine(st.rt);
   rt::lprintLine(st.rt);
 }
-
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // The categories in number order, two to a line.
 void printCategoryList(Defchart& st, const std::string& title, int categories,
@@ -99,7 +98,7 @@ void printParetoTables(Defchart& st, const ChartRequest& request, const SampleSe
 
   rt::lprint(st.rt, "\x12");
   printPartLine(st);
-  if (!blank(st.studyComments[1])) {
+  if (!rt::ui::allBlank(st.studyComments[1])) {
     rt::lprintLine(st.rt, "COMMENT: " + st.studyComments[1]);
     rt::lprintLine(st.rt, std::string(9, ' ') + st.studyComments[2]);
   }

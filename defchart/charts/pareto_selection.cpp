@@ -51,7 +51,7 @@ void editSelectionField(Defchart& st) {
     st.edit.inputClass = "N";
   }
   st.edit.text = requestEntry(st, st.currentField);
-  st.edit.exitKeys = "st?@";
+  st.edit.exitKeys = KeySet{scan::ctrlLeft, scan::ctrlRight, scan::f5, scan::f6};
   editField(st);
 }
 

@@ -98,7 +98,7 @@ void editSelectionField(Defchart& st, bool keepMessage) {
     st.edit.inputClass = "N";
   }
   st.edit.text = requestEntry(st, st.currentField);
-  st.edit.exitKeys = "st?";
+  st.edit.exitKeys = KeySet{scan::ctrlLeft, scan::ctrlRight, scan::f5};
   editField(st);
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/output_file.h"
 #include "runtime/print/plain_text.h"
 #include "runtime/screen.h"
+#include "runtime/ui/text.h"
 
 namespace defchart::cli {
 
@@ -17,8 +18,7 @@ std::string screenText(const Session& s, int first, int last, int column) {
   std::string text;
   std::string blankRows;
   for (int row = first; row <= last; ++row) {
-    std::string line = s.rt.screen.text(row, column);
-    line.erase(line.find_last_not_of(' ') + 1);
+    const std::string line = rt::ui::withoutTrailingBlanks(s.rt.screen.text(row, column));
     if (line.empty()) {
       blankRows += '\n';
       continue;

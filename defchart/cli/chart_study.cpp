@@ -10,6 +10,7 @@
 #include "defchart/data/record_files.h"
 #include "defchart/shell/startup.h"
 #include "runtime/files.h"
+#include "runtime/ui/display_type.h"
 
 namespace defchart::cli {
 
@@ -23,8 +24,9 @@ void takeDisplay(Session& s, const ChartSource& source) {
   Defchart& st = s.st;
   const std::string displayType = !source.display.empty() ? source.display : st.config.displayType;
   st.config.displayType = displayType == "C" ? "C" : "H";
-  st.cellWidth = st.config.displayType == "C" ? 8 : 9;
-  st.cellHeight = st.config.displayType == "C" ? 8 : 14;
+  const rt::ui::CellSize cell = st.config.displayType == "C" ? rt::ui::colourCell : rt::ui::monochromeCell;
+  st.cellWidth = cell.width;
+  st.cellHeight = cell.height;
 }
 
 }  // namespace

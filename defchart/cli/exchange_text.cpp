@@ -56,10 +56,7 @@ const std::map<char32_t, char>& codePageOf() {
 
 }  // namespace
 
-std::string exchangedText(std::string_view stored) {
-  std::size_t end = stored.find_last_not_of(' ');
-  return rt::utf8FromCp437(end == std::string_view::npos ? std::string_view{} : stored.substr(0, end + 1));
-}
+std::string exchangedText(std::string_view stored) { return rt::utf8FromCp437(rt::ui::withoutTrailingBlanks(stored)); }
 
 bool validUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();)
@@ -83,12 +80,6 @@ std::optional<std::string> storedText(std::string_view utf8) {
     out += it->second;
   }
   return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace defchart::cli

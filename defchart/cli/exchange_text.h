@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/ui/text.h"
+
 namespace defchart::cli {
 
 // A stored field as exchanged: the trailing blanks dropped, the code page
@@ -20,6 +22,6 @@ std::optional<std::string> storedText(std::string_view utf8);
 bool validUtf8(std::string_view bytes);
 
 // The text without blanks at either end.
-std::string_view trimmed(std::string_view text);
+using rt::ui::trimmed;
 
 }  // namespace defchart::cli

@@ -6,6 +6,7 @@
 #include "defchart/cli/exchange_text.h"
 #include "defchart/cli/json_values.h"
 #include "defchart/cli/part_reading.h"
+#include "runtime/ui/text.h"
 
 namespace defchart::cli {
 
@@ -62,8 +63,7 @@ void listParts(Session& s, ListFormat format, std::ostream& out) {
     std::string line = padded(rightAligned(std::to_string(p.part), 4), 6) + padded(statusWord(p.entry.status), 9) +
                        padded(exchangedText(p.entry.partNumber), 17) +
                        padded(exchangedText(p.entry.partDescription), 17) + padded(categories, 12) + studies;
-    line.erase(line.find_last_not_of(' ') + 1);
-    out << line << '\n';
+    out << rt::ui::withoutTrailingBlanks(line) << '\n';
   }
   if (format == ListFormat::Json) out << Json{{"parts", list}}.dump(2) << '\n';
 }
@@ -84,8 +84,7 @@ void listStudies(Session& s, ListFormat format, std::ostream& out) {
     std::string line = padded(rightAligned(std::to_string(study.study), 5), 7) +
                        padded(statusWord(study.entry.status), 9) + padded(exchangedText(study.entry.startDate), 12) +
                        (study.hasStudyFile ? std::to_string(study.samples) : std::string());
-    line.erase(line.find_last_not_of(' ') + 1);
-    out << line << '\n';
+    out << rt::ui::withoutTrailingBlanks(line) << '\n';
   }
   if (format == ListFormat::Json) out << Json{{"part", s.st.currentPart}, {"studies", list}}.dump(2) << '\n';
 }

@@ -13,6 +13,7 @@
 #include "defchart/cli/chart_json.h"
 #include "defchart/cli/exchange_text.h"
 #include "runtime/format.h"
+#include "runtime/ui/text.h"
 
 namespace defchart::cli {
 
@@ -26,9 +27,7 @@ constexpr double allSamplesLimit = 400;
 std::string titleEntry(const std::string& title) {
   const std::optional<std::string> stored = storedText(title);
   if (!stored) throw CLI::ValidationError("--title", "not a text of the record files' character set");
-  std::string entry = *stored;
-  for (char& c : entry)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string entry = rt::ui::upperCased(*stored);
   if (entry.size() > titleWidth) throw CLI::ValidationError("--title", "at most 15 characters");
   return entry;
 }

@@ -1,6 +1,8 @@
 // Run rules over a command-line P-chart.
 #include "defchart/cli/run_signals.h"
 
+#include "runtime/ui/text.h"
+
 namespace defchart::cli {
 
 namespace {
@@ -20,11 +22,6 @@ std::string positionsText(const std::vector<int>& samples) {
 }
 
 std::string setName(RuleSet set) { return set == RuleSet::Nelson ? "Nelson" : "Western Electric"; }
-
-std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
 
 }  // namespace
 
@@ -49,8 +46,8 @@ std::string signalsText(const ChartSignals& signals) {
                      (count == 0 ? std::string("none") : std::to_string(count)) + "\n";
   for (const RunSignal& s : signals.found) {
     const std::string which = s.samples.size() == 1 ? "sample " : "samples ";
-    text += padded(ruleName(s.set, s.rule), 5) + padded(sideName(s.side), 12) +
-            padded(which + positionsText(s.samples), 24) + ruleText(s.set, s.rule) + "\n";
+    text += rt::ui::padded(ruleName(s.set, s.rule), 5) + rt::ui::padded(sideName(s.side), 12) +
+            rt::ui::padded(which + positionsText(s.samples), 24) + ruleText(s.set, s.rule) + "\n";
   }
   return text;
 }

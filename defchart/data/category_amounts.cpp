@@ -34,7 +34,7 @@ void editAmount(Defchart& st) {
   st.edit.column = f % 2 == 1 ? 22 : 62;
   st.edit.text = amount;
   st.edit.maxLength = amountWidth;
-  st.edit.exitKeys = "stIQ?";
+  st.edit.exitKeys = KeySet{scan::ctrlLeft, scan::ctrlRight, scan::pgUp, scan::pgDn, scan::f5};
   st.edit.inputClass = "N";
   editField(st);
   amount = st.edit.text;
@@ -48,21 +48,12 @@ void turnToPage(Defchart& st, int page) {
 }
 
 // The first 15 characters of a name, padded with blanks.
-std::string nameField(const std::string& name) {
-  std::string s = name.substr(0, std::min<std::size_t>(name.size(), nameWidth));
-  s.resize(nameWidth, ' ');
-  return s;
-}
+std::string nameField(const std::string& name) { return rt::ui::fitted(name, nameWidth); }
 
 void writeCategory(Defchart& st, int row, int column, int c) {
   writeAt(st, row, column, rt::formatUsing("##: ", {c}));
   writeAt(st, row, column + 3, nameField(st.categoryNames[static_cast<std::size_t>(c)]) + ":");
   writeAt(st, row, column + 20, padField(st, st.categoryAmounts[static_cast<std::size_t>(c)], amountWidth));
-}
-
-std::string withoutLeadingBlanks(const std::string& s) {
-  auto first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
 }
 
 }  // namespace

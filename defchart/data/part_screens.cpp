@@ -116,7 +116,8 @@ void editCurrentField(Defchart& st) {
     st.edit.maxLength = c.width;
     entry = &st.categoryNames[c.entry];
   }
-  st.edit.exitKeys = st.partInMemory == 1 ? "IQstHP;" : "IQstHP";
+  const KeySet pageKeys{scan::pgUp, scan::pgDn, scan::ctrlLeft, scan::ctrlRight, scan::up, scan::down};
+  st.edit.exitKeys = st.partInMemory == 1 ? pageKeys + KeySet{scan::f1} : pageKeys;
   st.edit.inputClass = "C";
   st.edit.text = *entry;
   editField(st);

@@ -13,6 +13,7 @@
 #include "defchart/shell/data_path_lock.h"
 #include "runtime/files.h"
 #include "runtime/format.h"
+#include "runtime/ui/text.h"
 
 namespace defchart {
 
@@ -61,11 +62,7 @@ constexpr int amountWidth = 6;
 constexpr int lastCategory = 80;
 
 // The text padded with blanks or cut to exactly `width` bytes.
-std::string fit(std::string_view text, int width) {
-  std::string s(text.substr(0, std::min(text.size(), static_cast<std::size_t>(width))));
-  s.resize(static_cast<std::size_t>(width), ' ');
-  return s;
-}
+std::string fit(std::string_view text, int width) { return rt::ui::fitted(text, static_cast<std::size_t>(width)); }
 
 // Bytes [offset, offset + width) of a record; missing bytes read as blanks.
 std::string field(const std::string& record, int offset, int width) {

@@ -174,7 +174,8 @@ void editSampleField(Defchart& st) {
   st.edit.column = f.column;
   st.edit.text = value;
   st.edit.maxLength = f.width;
-  st.edit.exitKeys = addMode(st) ? "stHP;>?C" : "stHP;>?CIQ";
+  const KeySet lineKeys{scan::ctrlLeft, scan::ctrlRight, scan::up, scan::down, scan::f1, scan::f4, scan::f5, scan::f9};
+  st.edit.exitKeys = addMode(st) ? lineKeys : lineKeys + KeySet{scan::pgUp, scan::pgDn};
   st.edit.inputClass = f.inputClass;
   editField(st);
   value = st.edit.text;

@@ -75,7 +75,7 @@ void editComment(Defchart& st) {
   st.edit.column = 17;
   st.edit.text = comment;
   st.edit.maxLength = commentWidth;
-  st.edit.exitKeys = "st>?@AC";
+  st.edit.exitKeys = KeySet{scan::ctrlLeft, scan::ctrlRight, scan::f4, scan::f5, scan::f6, scan::f7, scan::f9};
   st.edit.inputClass = "C";
   editField(st);
   comment = st.edit.text;

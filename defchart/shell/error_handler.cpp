@@ -11,6 +11,8 @@
 #include "runtime/files.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"
+#include "runtime/ui/message_line.h"
+#include "runtime/ui/palette.h"
 
 namespace defchart {
 
@@ -63,10 +65,9 @@ std::string errorText(int number, int location) {
 // After F10 the message line is blanked (in graphics mode without touching
 // the colours of the chart).
 void clearMessageLine(Defchart& st) {
-  if (st.graphicsActive == 0) rt::color(st.rt, st.highlightColours.fg, st.highlightColours.bg);
-  rt::locate(st.rt, 25, 1);
-  rt::print(st.rt, std::string(79, ' '));
-  if (st.graphicsActive == 0) rt::color(st.rt, st.normalColours.fg, st.normalColours.bg);
+  if (st.graphicsActive == 0) rt::ui::useColours(st.rt, st.highlightColours);
+  rt::ui::blankMessageLine(st.rt);
+  if (st.graphicsActive == 0) rt::ui::useColours(st.rt, st.normalColours);
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ void reportError(Defchart& st) {
     }
   }
   if (diskFull(number)) {
-    rt::locate(st.rt, 25, 1);
+    rt::locate(st.rt, rt::ui::messageRow, 1);
     rt::print(st.rt, "Data Disk is Full.  Esc to Continue.");
     while (waitKey(st) != rt::keys::esc) {
     }
@@ -120,7 +121,7 @@ void reportError(Defchart& st) {
 }
 
 void writeErrorText(Defchart& st) {
-  rt::locate(st.rt, 25, 1);
+  rt::locate(st.rt, rt::ui::messageRow, 1);
   const int location = static_cast<int>(st.errorLocation);
   if (location == locationHandOver) {
     rt::print(st.rt, "Main Selection Program Not Available");

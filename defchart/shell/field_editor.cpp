@@ -2,29 +2,26 @@
 // a field of fixed position and width, ended by Enter, Esc or an exit key.
 #include "defchart/shell/field_editor.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "runtime/cp437.h"
 #include "runtime/screen.h"
+#include "runtime/ui/cursor.h"
+#include "runtime/ui/text.h"
 
 namespace defchart {
 
 namespace {
 
-constexpr std::string_view editCommands = "KMRSGO";
+// The extended keys that move the cursor or edit the text in place.
+constexpr KeySet editCommands{scan::left, scan::right, scan::ins, scan::del, scan::home, scan::end};
 constexpr std::string_view numberCharacters = "0123456789-+.";
 constexpr char backspaceCommand = 'B';
 constexpr int fullBlock = 219;
 // One phase of the blinking cursor of display type "H".
 constexpr int blinkPhaseMs = 250;
-
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperCased(std::string text) {
-  for (char& c : text) c = upperCase(c);
-  return text;
-}
 
 int length(const std::string& s) { return static_cast<int>(s.size()); }
 
@@ -45,7 +42,7 @@ struct Editor {
   // Overwrites the character under the cursor, or appends at the end while
   // there is room; never inserts.
   void type(char c) {
-    c = upperCase(c);
+    c = rt::ui::upperCase(c);
     if (st.edit.maxLength > len() && pos == len()) {
       placeCursor();
       rt::print(st.rt, std::string(1, c));
@@ -61,21 +58,21 @@ struct Editor {
 
   void command(char s) {
     switch (s) {
-      case 'K':
+      case scan::left:
         if (pos > 0) --pos;
         break;
-      case 'M':
+      case scan::right:
         if (len() > pos) ++pos;
         break;
-      case 'G': pos = 0; break;
-      case 'O': pos = len(); break;
-      case 'S':
+      case scan::home: pos = 0; break;
+      case scan::end: pos = len(); break;
+      case scan::del:
         if (len() > 0 && len() > pos) {
           text.erase(static_cast<std::size_t>(pos), 1);
           redraw();
         }
         break;
-      case 'R':
+      case scan::ins:
         if (st.edit.maxLength > len()) {
           text.insert(static_cast<std::size_t>(pos), 1, ' ');
           redraw();
@@ -112,7 +109,7 @@ struct Editor {
     placeCursor();
     rt::Key key = rt::inkey(st.rt);
     if (key.empty()) key = st.config.displayType == "H" ? blinkUntilKey() : rt::waitForKey(st.rt);
-    rt::locate(st.rt, st.edit.row, st.edit.column + pos, true, 0, 13);
+    rt::ui::showBlockCursor(st.rt, st.edit.row, st.edit.column + pos);
     return key;
   }
 
@@ -120,7 +117,7 @@ struct Editor {
   bool handle(const rt::Key& key) {
     if (rt::isExtended(key)) {
       char s = rt::scanCode(key);
-      if (editCommands.find(s) != std::string_view::npos) {
+      if (editCommands.contains(s)) {
         command(s);
         return false;
       }
@@ -151,14 +148,12 @@ void editField(Defchart& st) {
   do {
     key = ed.nextKey();
   } while (!ed.handle(key));
-  st.edit.text = upperCased(ed.text);
+  st.edit.text = rt::ui::upperCased(ed.text);
   st.edit.key = key;
 }
 
 std::string padField(const Defchart& st, std::string_view text, int width) {
-  std::string out(text);
-  if (width > length(out)) out.append(static_cast<std::size_t>(width - length(out)), st.fillCharacter);
-  return out;
+  return rt::ui::padded(text, static_cast<std::size_t>(std::max(width, 0)), st.fillCharacter);
 }
 
 }  // namespace defchart

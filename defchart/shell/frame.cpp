@@ -2,12 +2,15 @@
 // rows with the message band between them, legends; and the option menu.
 #include "defchart/shell/frame.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "runtime/cp437.h"
 #include "runtime/printer.h"
 #include "runtime/screen.h"
+#include "runtime/ui/frame.h"
+#include "runtime/ui/palette.h"
 
 namespace defchart {
 
@@ -22,28 +25,9 @@ std::string shownDataPath(const std::string& path) {
   return "Data Path: ..." + path.substr(path.size() - (room - 3));
 }
 
-constexpr Colours titleColours{15, 0};
+using rt::ui::titleColours;
 
-void setColours(Defchart& st, Colours c) { rt::color(st.rt, c.fg, c.bg); }
-
-std::string repeated(int code, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += rt::chr(code);
-  return out;
-}
-
-// "╠", 78 "═", "╣".
-void separatorRow(Defchart& st, int row) { writeAt(st, row, 1, rt::chr(204) + repeated(205, 78) + rt::chr(185)); }
-
-void drawBox(Defchart& st) {
-  writeAt(st, 1, 1, rt::chr(201) + repeated(205, 78) + rt::chr(187));
-  writeAt(st, 24, 1, rt::chr(200) + repeated(205, 78));
-  writeAt(st, 24, 80, rt::chr(188));
-  for (int row = 2; row <= 23; ++row) {
-    writeAt(st, row, 1, rt::chr(186));
-    writeAt(st, row, 80, rt::chr(186));
-  }
-}
+void setColours(Defchart& st, Colours c) { rt::ui::useColours(st.rt, c); }
 
 const char* screenTitle(int screenCode) {
   switch (screenCode) {
@@ -115,23 +99,17 @@ void drawKeyLegend(Defchart& st, int screenCode, double existsFlag) {
 }  // namespace
 
 void drawFrame(Defchart& st, int screenCode, int page, double existsFlag) {
-  setColours(st, st.normalColours);
-  rt::cls(st.rt);
-  setColours(st, st.highlightColours);
-  writeAt(st, 25, 1, std::string(80, ' '));
-  drawBox(st);
-  separatorRow(st, 3);
   const bool entryFrame = screenCode <= screen::menu;
   const int separator = screenCode == screen::study ? 15 : 16;
-  if (entryFrame) {
-    separatorRow(st, separator);
-    separatorRow(st, separator + 2);
-  }
-  writeAt(st, 2, 2, std::string(78, ' '));
-  if (entryFrame) {
-    writeAt(st, separator + 1, 2, std::string(78, ' '));
-    if (page >= selectionPage) writeAt(st, separator + 1, 3, "Enter Selection:");
-  }
+  // An entry screen has the message band between two more separators.
+  const int separators[] = {3, separator, separator + 2};
+  const int band[] = {separator + 1};
+  rt::ui::FrameLayout layout{.separatorRows = std::span(separators, entryFrame ? 3 : 1),
+                             .barRows = std::span(band, entryFrame ? 1 : 0),
+                             .text = st.normalColours,
+                             .lines = st.highlightColours};
+  rt::ui::drawFrame(st.rt, layout);
+  if (entryFrame && page >= selectionPage) writeAt(st, separator + 1, 3, "Enter Selection:");
 
   setColours(st, titleColours);
   if (const char* title = screenTitle(screenCode)) {

@@ -10,7 +10,8 @@ namespace defchart {
 
 CoveredRow coverMessageRow(const rt::Runtime& rt) {
   CoveredRow covered;
-  for (std::size_t i = 0; i < messageWidth; ++i) covered.cells[i] = rt.screen.at(25, static_cast<int>(i) + 1);
+  for (std::size_t i = 0; i < messageWidth; ++i)
+    covered.cells[i] = rt.screen.at(rt::ui::messageRow, static_cast<int>(i) + 1);
   covered.row = rt.screen.row;
   covered.col = rt.screen.col;
   covered.fg = rt.screen.fg;
@@ -19,7 +20,7 @@ CoveredRow coverMessageRow(const rt::Runtime& rt) {
 }
 
 void giveBackMessageRow(rt::Runtime& rt, const CoveredRow& covered) {
-  rt::locate(rt, 25, 1);
+  rt::locate(rt, rt::ui::messageRow, 1);
   for (const rt::Cell& cell : covered.cells) {
     rt::color(rt, cell.fg, cell.bg);
     rt::print(rt, std::string(1, static_cast<char>(cell.ch)));
@@ -28,11 +29,7 @@ void giveBackMessageRow(rt::Runtime& rt, const CoveredRow& covered) {
   rt::locate(rt, covered.row, covered.col);
 }
 
-void showOnMessageRow(Defchart& st, std::string_view text) {
-  const std::string_view shown = text.substr(0, messageWidth);
-  rt::locate(st.rt, 25, 1);
-  rt::print(st.rt, std::string(shown) + std::string(messageWidth - shown.size(), ' '));
-}
+void showOnMessageRow(Defchart& st, std::string_view text) { rt::ui::writeMessageLine(st.rt, text); }
 
 void waitForF10OrEnd(Defchart& st, int endStatus) {
   for (;;) {

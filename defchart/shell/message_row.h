@@ -8,10 +8,11 @@
 
 #include "defchart/state.h"
 #include "runtime/screen.h"
+#include "runtime/ui/message_line.h"
 
 namespace defchart {
 
-inline constexpr std::size_t messageWidth = 79;
+inline constexpr std::size_t messageWidth = static_cast<std::size_t>(rt::ui::messageWidth);
 
 // What a notice covers: the cells of row 25 under it, the cursor and the
 // colours.

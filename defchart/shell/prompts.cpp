@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "runtime/screen.h"
+#include "runtime/ui/text.h"
 
 namespace defchart {
 
 namespace {
-
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void writeLineAt(Defchart& st, int row, int column, std::string_view text) {
   rt::locate(st.rt, row, column);
@@ -20,11 +19,9 @@ void writeLineAt(Defchart& st, int row, int column, std::string_view text) {
 }  // namespace
 
 rt::Key waitKey(Defchart& st) {
-  rt::Key key = rt::waitForKey(st.rt);
   // An extended key keeps its 0; its scan-code character is upper-cased like
   // any letter (Ctrl+Left "s" comes back as "S").
-  for (char& c : key) c = upperCase(c);
-  return key;
+  return rt::ui::upperCased(rt::waitForKey(st.rt));
 }
 
 bool confirmYesNo(Defchart& st) {

@@ -51,7 +51,7 @@ long runSelectionList(Defchart& st, long count, int fieldRow, int fieldWidth, co
     st.edit.column = 20;
     st.edit.text.clear();
     st.edit.maxLength = fieldWidth;
-    st.edit.exitKeys = "IQ";
+    st.edit.exitKeys = KeySet{scan::pgUp, scan::pgDn};
     st.edit.inputClass = "C";
     editField(st);
     if (st.edit.key == rt::keys::esc) return 0;

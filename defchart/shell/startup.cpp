@@ -11,6 +11,9 @@
 #include "runtime/files.h"
 #include "runtime/graphics.h"
 #include "runtime/screen.h"
+#include "runtime/ui/cursor.h"
+#include "runtime/ui/display_type.h"
+#include "runtime/ui/palette.h"
 
 namespace defchart {
 
@@ -46,24 +49,21 @@ void startUp(Defchart& st) {
   };
   readConfig(st);
   lockDataPath(st);
-  if (st.config.displayType == "C") {
-    st.cellWidth = 8;
-    st.cellHeight = 8;
-  } else {
-    st.cellWidth = 9;
-    st.cellHeight = 14;
-  }
+  // Any display type but "C" draws the charts in the monochrome cell.
+  const rt::ui::CellSize cell = rt::ui::cellSizeOf(st.config.displayType).value_or(rt::ui::monochromeCell);
+  st.cellWidth = cell.width;
+  st.cellHeight = cell.height;
   rt::setKeyboardState(st.rt, 0);
   st.pathSeparator = pathSeparatorFor(st.config.dataPath);
   // Held by this copy alone now: a save that a copy before it left
   // unfinished is undone before anything reads the data.
   recoverUnfinishedSave(st);
-  st.normalColours = {15, 9};
-  st.highlightColours = {10, 0};
-  st.fillCharacter = static_cast<char>(254);
+  st.normalColours = rt::ui::textColours;
+  st.highlightColours = rt::ui::frameColours;
+  st.fillCharacter = rt::ui::fillCharacter;
   for (int n = 1; n <= 10; ++n) rt::setFunctionKeyText(st.rt, n, "");
   rt::showKeyLine(st.rt, false);
-  rt::locate(st.rt, rt::unchanged, rt::unchanged, true, 0, 13);
+  rt::ui::showBlockCursor(st.rt, rt::unchanged, rt::unchanged);
 }
 
 void startProgram(Defchart& st) {
