@@ -13,10 +13,10 @@ namespace rt::ui {
 inline constexpr int titleRow = 2;
 
 struct FrameLayout {
-  std::span<const int> separatorRows;  // drawn ╠═╣ across the box
+  std::span<const int> separatorRows{};  // drawn ╠═╣ across the box
   // Rows blanked inside the box in the frame colours, like the title bar
   // (one-row bands between two separators).
-  std::span<const int> barRows;
+  std::span<const int> barRows{};
   // ╝ at row 24, column 80; without it that cell keeps the text colours.
   bool bottomRightCorner = true;
   Colours text = textColours;
