@@ -9,6 +9,7 @@
 #include "doeview/block/experiment_block.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
+#include "runtime/ui/palette.h"
 
 namespace doeview {
 
@@ -39,12 +40,10 @@ inline constexpr int anovaResults = 4;
 inline constexpr int optimalCombination = 5;
 }  // namespace screen
 
-// Colours of the text screens.
-inline constexpr int normalFg = 15, normalBg = 9;
-inline constexpr int frameFg = 10, frameBg = 0;
-inline constexpr int titleFg = 15, titleBg = 0;
+// The colours of ordinary text and the fill character, of the package's palette.
+inline constexpr int normalFg = rt::ui::textColours.fg, normalBg = rt::ui::textColours.bg;
 
-inline constexpr char fillCharacter = static_cast<char>(254);
+inline constexpr char fillCharacter = rt::ui::fillCharacter;
 
 struct DoeviewVariables {
   ReportConfig config;

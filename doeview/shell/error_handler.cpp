@@ -6,20 +6,10 @@
 #include "runtime/files.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"
+#include "runtime/ui/message_line.h"
+#include "runtime/ui/palette.h"
 
 namespace doeview {
-
-namespace {
-
-// 79 blanks from column 1 (column 80 is left alone, so row 25 never
-// scrolls); the cursor goes back to column 1.
-void clearRow25(rt::Runtime& rt) {
-  rt::locate(rt, 25, 1);
-  rt::print(rt, std::string(79, ' '));
-  rt::locate(rt, 25, 1);
-}
-
-}  // namespace
 
 std::string deviceErrorText(int errorNumber) {
   switch (errorNumber) {
@@ -45,14 +35,14 @@ rt::ErrorAction handleError(Doeview& st, int errorNumber, int errorLocation) {
   const int col = rt.screen.col;
   const int fg = rt.screen.fg;
   const int bg = rt.screen.bg;
-  rt::color(rt, frameFg, frameBg);
-  clearRow25(rt);
+  rt::ui::useColours(rt, rt::ui::frameColours);
+  rt::ui::clearMessageLine(rt);
   const std::string text = deviceErrorText(errorNumber);
   if (!text.empty()) {
     rt::print(rt, text);
     rt::print(rt, "CORRECT AND PRESS ANY KEY ");
     waitKey(st);
-    clearRow25(rt);
+    rt::ui::clearMessageLine(rt);
     rt::color(rt, fg, bg);
     rt::locate(rt, row, col);
     return rt::ErrorAction::Retry;

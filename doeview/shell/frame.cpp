@@ -3,6 +3,9 @@
 #include <string>
 
 #include "runtime/screen.h"
+#include "runtime/ui/box.h"
+#include "runtime/ui/frame.h"
+#include "runtime/ui/palette.h"
 
 namespace doeview {
 namespace {
@@ -23,28 +26,18 @@ const char* title(int screenId) {
 void drawFrame(Doeview& st, int screenId) {
   rt::Runtime& rt = st.rt;
   st.screenId = screenId;
-  rt::color(rt, normalFg, normalBg);
-  rt::cls(rt);
-  rt::color(rt, frameFg, frameBg);
-  rt::printAt(rt, 25, 1, std::string(80, ' '));
-  const std::string bar(78, '\xCD');
-  rt::printAt(rt, 1, 1, "\xC9" + bar + "\xBB");
-  rt::printAt(rt, 24, 1, "\xC8" + bar);
-  for (int row = 2; row <= 23; ++row) {
-    rt::printAt(rt, row, 1, "\xBA");
-    rt::printAt(rt, row, 80, "\xBA");
-  }
-  rt::printAt(rt, 3, 1, "\xCC" + bar + "\xB9");
-  rt::printAt(rt, 21, 1, "\xCC" + bar + "\xB9");
+  // The legend rows below a separator at row 21; the box is open at its
+  // bottom right corner.
+  static constexpr int separators[] = {3, 21};
+  rt::ui::drawFrame(rt, {.separatorRows = separators, .bottomRightCorner = false});
+  // The optimal combination's two columns.
   if (screenId == screen::optimalCombination)
-    for (int row = 4; row <= 20; ++row) rt::printAt(rt, row, 52, "\xBA");
-  rt::printAt(rt, 2, 2, std::string(78, ' '));
-  rt::color(rt, titleFg, titleBg);
-  rt::printAt(rt, 2, 15, title(screenId));
+    for (int row = 4; row <= 20; ++row) rt::printAt(rt, row, 52, std::string(1, rt::ui::box::vertical));
+  rt::ui::writeTitle(rt, 15, title(screenId));
   // The experiment ID stays inside the frame (columns 59 to 79).
-  rt::printAt(rt, 2, 55, "ID: " + st.block.header(headerText::experimentId).substr(0, 21));
+  rt::printAt(rt, rt::ui::titleRow, 55, "ID: " + st.block.header(headerText::experimentId).substr(0, 21));
   rt::newline(rt);
-  rt::color(rt, normalFg, normalBg);
+  rt::ui::useColours(rt, rt::ui::textColours);
   if (screenId == screen::criteria || screenId == screen::reportSelection) {
     rt::printAt(rt, 22, 15, "<Esc> Exit");
   } else if (screenId == screen::tableOfAverages || screenId == screen::optimalCombination) {

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "runtime/screen.h"
+#include "runtime/ui/cursor.h"
+#include "runtime/ui/text.h"
 
 namespace doeview {
 
@@ -14,13 +16,13 @@ void editField(Doeview& st) {
   if (f.width < 1) f.width = 1;
   // The text as the field shows it: padded with fill characters or cut to
   // the width, so what comes back is what the user saw.
-  f.text.resize(static_cast<std::size_t>(f.width), fillCharacter);
+  f.text = rt::ui::fitted(f.text, static_cast<std::size_t>(f.width), fillCharacter);
   f.position = 1;
   rt::locate(rt, f.row, f.column);
   rt::print(rt, f.text);
   rt::newline(rt);
   for (;;) {
-    rt::locate(rt, f.row, f.column + f.position - 1, true, 0, 13);  // block cursor
+    rt::ui::showBlockCursor(rt, f.row, f.column + f.position - 1);
     rt::Key key = waitKey(st);
     f.lastKey = key;
     if (rt::isExtended(key)) {
@@ -38,7 +40,7 @@ void editField(Doeview& st) {
     bool accepted = f.filter == 'N' ? std::string_view(" 0123456789-+.").find(c) != std::string_view::npos
                                     : (c >= ' ' && c <= '~');
     if (!accepted) continue;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = rt::ui::upperCase(c);
     rt::print(rt, std::string(1, c));
     f.text[static_cast<std::size_t>(f.position - 1)] = c;
     if (f.position < f.width) ++f.position;

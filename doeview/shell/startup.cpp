@@ -9,6 +9,7 @@
 #include "doeview/shell/main_loop.h"
 #include "runtime/files.h"
 #include "runtime/screen.h"
+#include "runtime/ui/display_type.h"
 
 namespace doeview {
 
@@ -38,12 +39,10 @@ void readConfigStep(Doeview& st) {
 
 void cellSizeStep(Doeview& st) {
   ExperimentBlock& b = st.block;
-  if (st.config.displayType == "C") {
-    b.charWidth = 8;
-    b.charHeight = 8;
-  } else if (st.config.displayType == "H") {
-    b.charWidth = 9;
-    b.charHeight = 14;
+  // Another display type keeps the cell handed over.
+  if (const std::optional<rt::ui::CellSize> cell = rt::ui::cellSizeOf(st.config.displayType)) {
+    b.charWidth = static_cast<std::int16_t>(cell->width);
+    b.charHeight = static_cast<std::int16_t>(cell->height);
   }
   st.graphicsMode = chooseGraphicsMode(st.config.displayType, b.charWidth, b.charHeight);
 }
