@@ -2,14 +2,15 @@
 #pragma once
 
 #include "doeview/block/experiment_block.h"
+#include "runtime/ui/display_type.h"
 #include "standins/anova/experiment_file.h"
 
 namespace anova {
 
 // Text cell of the report program's graphics screen until its configuration
 // chooses another.
-inline constexpr int defaultCharWidth = 9;
-inline constexpr int defaultCharHeight = 14;
+inline constexpr int defaultCharWidth = rt::ui::monochromeCell.width;
+inline constexpr int defaultCharHeight = rt::ui::monochromeCell.height;
 
 // The experiment as the block holds it: the factor table, the layout and the
 // responses as texts, the header texts, both recalculation flags set (the

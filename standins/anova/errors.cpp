@@ -3,6 +3,8 @@
 #include <string>
 
 #include "runtime/screen.h"
+#include "runtime/ui/message_line.h"
+#include "runtime/ui/palette.h"
 #include "standins/anova/frame.h"
 
 namespace anova {
@@ -53,11 +55,8 @@ std::string message(int number, int where) {
 rt::ErrorAction handleError(Anova& st, int errorNumber, int where) {
   rt::Runtime& rt = st.rt;
   rt::Screen saved = rt.screen;
-  rt::color(rt, frameFg, frameBg);
-  rt::locate(rt, 25, 1, false);
-  rt::spaces(rt, 80);
-  rt::locate(rt, 25, 2);
-  rt::print(rt, message(errorNumber, where) + "     <F10> Try Again     <Esc> Give Up");
+  rt::ui::useColours(rt, rt::ui::frameColours);
+  rt::ui::showNotice(rt, message(errorNumber, where) + "     <F10> Try Again     <Esc> Give Up");
   for (;;) {
     rt::Key k = rt::waitForKey(rt);
     if (k == rt::keys::f10 || k == rt::keys::esc) {

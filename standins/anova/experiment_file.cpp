@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/cp437.h"
+#include "runtime/ui/text.h"
 
 namespace anova {
 namespace {
@@ -42,21 +43,14 @@ struct Entry {
   std::string value;
 };
 
-std::string trim(std::string_view t) {
-  std::size_t a = t.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  std::size_t z = t.find_last_not_of(' ');
-  return std::string(t.substr(a, z - a + 1));
-}
-
 std::string quoted(std::string_view t) { return "\"" + std::string(t) + "\""; }
 
 // Upper case with every run of blanks made one blank.
 std::string normalKey(std::string_view t) {
   std::string out;
-  for (char c : trim(t)) {
+  for (char c : rt::ui::trimmed(t)) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    out += rt::ui::upperCase(c);
   }
   return out;
 }
@@ -77,7 +71,7 @@ std::vector<std::string> split(std::string_view t, char separator) {
   std::vector<std::string> parts;
   for (;;) {
     std::size_t at = t.find(separator);
-    parts.push_back(trim(t.substr(0, at)));
+    parts.push_back(rt::ui::trimmed(t.substr(0, at)));
     if (at == std::string_view::npos) return parts;
     t.remove_prefix(at + 1);
   }
@@ -146,12 +140,13 @@ std::vector<Entry> readEntries(std::string_view text) {
                     "column " + std::to_string(i + 1) + ": a control character (code " + std::to_string(c) + ")"};
       }
     }
-    std::string line = trim(utf8 ? rt::cp437FromUtf8(raw) : raw);
+    std::string line = rt::ui::trimmed(utf8 ? rt::cp437FromUtf8(raw) : raw);
     if (line.empty() || line[0] == '#') continue;
     std::size_t colon = line.find(':');
     if (colon == std::string::npos)
       throw Fault{number, "no \"KEY:\" at the start of the line (a comment line starts with \"#\")"};
-    Entry e{number, normalKey(std::string_view(line).substr(0, colon)), trim(std::string_view(line).substr(colon + 1))};
+    Entry e{number, normalKey(std::string_view(line).substr(0, colon)),
+            rt::ui::trimmed(std::string_view(line).substr(colon + 1))};
     bool known = e.key == designKey || e.key == replicationsKey || e.key == factorKey || e.key == trialKey ||
                  std::find(headerKeys.begin() + 3, headerKeys.end(), e.key) != headerKeys.end();
     if (!known) throw Fault{number, "unknown key " + quoted(e.key)};

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "runtime/screen.h"
+#include "runtime/ui/palette.h"
+#include "runtime/ui/text.h"
 #include "standins/anova/frame.h"
 
 namespace anova {
@@ -12,12 +14,6 @@ namespace {
 constexpr int firstRow = 9;
 constexpr int visibleRows = 12;
 constexpr std::size_t nameWidth = 40;
-
-std::string upper(std::string t) {
-  for (char& c : t)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return t;
-}
 
 void drawList(rt::Runtime& rt, const std::vector<std::string>& names, std::size_t top, std::size_t selected) {
   drawFrame(rt);
@@ -34,12 +30,11 @@ void drawList(rt::Runtime& rt, const std::vector<std::string>& names, std::size_
     return;
   }
   for (std::size_t i = top; i < names.size() && i < top + visibleRows; ++i) {
-    std::string name = names[i].substr(0, nameWidth);
-    name.resize(nameWidth, ' ');
-    if (i == selected) rt::color(rt, titleFg, titleBg);
+    const std::string name = rt::ui::fitted(names[i], nameWidth);
+    if (i == selected) rt::ui::useColours(rt, rt::ui::titleColours);
     rt::locate(rt, firstRow + static_cast<int>(i - top), 10);
     rt::print(rt, " " + name + " ");
-    rt::color(rt, normalFg, normalBg);
+    rt::ui::useColours(rt, rt::ui::textColours);
   }
   if (names.size() > static_cast<std::size_t>(visibleRows)) {
     rt::locate(rt, firstRow + visibleRows + 1, 11);
@@ -62,10 +57,10 @@ std::vector<std::string> experimentFileNames() {
     std::error_code kind;
     if (!it->is_regular_file(kind)) continue;
     std::string name = it->path().filename().string();
-    if (name.size() > 4 && upper(name.substr(name.size() - 4)) == ".EXP") names.push_back(name);
+    if (name.size() > 4 && rt::ui::upperCased(name.substr(name.size() - 4)) == ".EXP") names.push_back(name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    std::string ua = upper(a), ub = upper(b);
+    const std::string ua = rt::ui::upperCased(a), ub = rt::ui::upperCased(b);
     return ua != ub ? ua < ub : a < b;
   });
   return names;

@@ -9,13 +9,6 @@
 
 namespace anova {
 
-using standins::frameBg;
-using standins::frameFg;
-using standins::normalBg;
-using standins::normalFg;
-using standins::titleBg;
-using standins::titleFg;
-
 // Clears the screen and draws the frame with the program's title bar; the
 // colours are left at those of ordinary text.
 void drawFrame(rt::Runtime& rt);

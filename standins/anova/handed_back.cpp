@@ -4,15 +4,13 @@
 #include "runtime/files.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"
+#include "runtime/ui/text.h"
 #include "standins/anova/frame.h"
 
 namespace anova {
 namespace {
 
-std::string count(float v) {
-  std::string t = rt::str(static_cast<double>(v));
-  return t.substr(t.find_first_not_of(' '));
-}
+std::string count(float v) { return rt::ui::withoutLeadingBlanks(rt::str(static_cast<double>(v))); }
 
 }  // namespace
 

@@ -4,18 +4,16 @@
 
 #include "runtime/cp437.h"
 #include "runtime/screen.h"
+#include "runtime/ui/message_line.h"
+#include "runtime/ui/palette.h"
 #include "standins/common/standin_frame.h"
 
 namespace pkgmenu {
-using standins::frameBg;
-using standins::frameFg;
-using standins::normalBg;
-using standins::normalFg;
 
 void drawMenu(rt::Runtime& rt) {
   standins::drawStandinFrame(rt, "QUALITY CONTROL PACKAGE                              MAIN MENU");
 
-  rt::color(rt, normalFg, normalBg);
+  rt::ui::useColours(rt, rt::ui::textColours);
   rt::locate(rt, 6, 9);
   rt::print(rt, "Select a Program");
   rt::locate(rt, 7, 9);
@@ -33,11 +31,8 @@ void drawMenu(rt::Runtime& rt) {
 
 rt::ErrorAction programNotAvailable(rt::Runtime& rt, int, int) {
   rt::Screen saved = rt.screen;
-  rt::color(rt, frameFg, frameBg);
-  rt::locate(rt, 25, 1, false);
-  rt::spaces(rt, 80);
-  rt::locate(rt, 25, 2);
-  rt::print(rt, "Program Not Available     <F10> Try Again     <Esc> Return to Menu");
+  rt::ui::useColours(rt, rt::ui::frameColours);
+  rt::ui::showNotice(rt, "Program Not Available     <F10> Try Again     <Esc> Return to Menu");
   for (;;) {
     rt::Key k = rt::waitForKey(rt);
     if (k == rt::keys::f10 || k == rt::keys::esc) {

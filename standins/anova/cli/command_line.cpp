@@ -10,6 +10,7 @@
 
 #include "runtime/output_file.h"
 #include "runtime/print/plain_text.h"
+#include "runtime/ui/text.h"
 #include "standins/anova/cli/check.h"
 #include "standins/anova/cli/experiment_input.h"
 #include "standins/anova/cli/output.h"
@@ -46,9 +47,7 @@ std::vector<int> poolItems(const std::string& list) {
   std::string_view rest(list);
   for (;;) {
     const std::size_t comma = rest.find(',');
-    std::string_view word = rest.substr(0, comma);
-    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    const std::string word = rt::ui::trimmed(rest.substr(0, comma));
     int n = 0;
     bool digits = !word.empty() && word.size() <= 2;
     for (char c : word) {
