@@ -49,7 +49,7 @@ void runMenu(rt::Runtime& rt) {
     rt::Key k = rt::waitForKey(rt);
     if (k == rt::keys::esc) return;
     for (std::size_t i = 0; i < std::size(entries); ++i) {
-      if (k == rt::extendedKey(static_cast<char>(';' + i))) rt::startProgramFile(rt, entries[i].program);
+      if (k == rt::extendedKey(static_cast<char>(rt::scan::f1 + i))) rt::startProgramFile(rt, entries[i].program);
     }
   }
 }
