@@ -14,6 +14,7 @@
 #include "doeview/analysis/significance.h"
 #include "doeview/analysis/transform.h"
 #include "runtime/format.h"
+#include "runtime/ui/text.h"
 
 namespace doeview {
 
@@ -48,7 +49,7 @@ std::string checkLayout(const Work& w) {
     int levels = factorLevels(w.block, f);
     if (levels == 0) {
       std::string text = w.block.factorText(1, f);
-      if (text.find_first_not_of(' ') != std::string::npos && rt::val(text) == 1)
+      if (!rt::ui::allBlank(text) && rt::val(text) == 1)
         return "FACTOR " + std::to_string(f) + " HAS ONE LEVEL, ITS SUM OF SQUARES HAS NO DEGREES OF FREEDOM";
       return "FACTOR " + std::to_string(f) + " HAS \"" + text + "\" LEVELS; IT MUST HAVE 2, 3 OR 4";
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "runtime/format.h"
+#include "runtime/ui/text.h"
 
 namespace doeview {
 namespace {
@@ -73,16 +74,9 @@ void putTexts(std::string& b, int at, const std::array<std::string, N>& in, std:
   }
 }
 
-std::string trimmed(std::string_view t) {
-  size_t a = t.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t z = t.find_last_not_of(' ');
-  return std::string(t.substr(a, z - a + 1));
-}
-
 // A decimal number and nothing else (blanks around it allowed).
 bool isNumber(std::string_view text) {
-  std::string t = trimmed(text);
+  std::string t = rt::ui::trimmed(text);
   size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   size_t digits = 0;
@@ -106,12 +100,12 @@ bool wholeIn(float v, int low, int high) {
   return std::isfinite(v) && v == std::floor(v) && v >= static_cast<float>(low) && v <= static_cast<float>(high);
 }
 
-std::string number(float v) { return trimmed(rt::str(static_cast<double>(v))); }
+std::string number(float v) { return rt::ui::trimmed(rt::str(static_cast<double>(v))); }
 
 // A text of the block quoted in a message: trimmed and cut to 20 characters,
 // so the message stays one short line whatever the block holds.
 std::string quoted(std::string_view text) {
-  std::string t = trimmed(text);
+  std::string t = rt::ui::trimmed(text);
   if (t.size() > 20) t = t.substr(0, 20) + "...";
   return "\"" + t + "\"";
 }
@@ -181,7 +175,7 @@ std::string withReturnFields(std::string bytes, const ExperimentBlock& x) {
 }
 
 int factorLevels(const ExperimentBlock& x, int f) {
-  std::string t = trimmed(x.factorText(1, f));
+  std::string t = rt::ui::trimmed(x.factorText(1, f));
   if (t.size() != 1 || t[0] < '2' || t[0] > '4') return 0;
   return t[0] - '0';
 }

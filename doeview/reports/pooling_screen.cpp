@@ -10,6 +10,7 @@
 #include "runtime/format.h"
 #include "runtime/runtime.h"
 #include "runtime/screen.h"
+#include "runtime/ui/cursor.h"
 
 namespace doeview {
 
@@ -60,7 +61,7 @@ bool runPooling(Doeview& st) {
   drawPoolingScreen(st, flags);
   for (;;) {
     showItem(st, items, cursor);
-    rt::locate(rt, 9, flagColumn(cursor), true, 0, 13);
+    rt::ui::showBlockCursor(rt, 9, flagColumn(cursor));
     const rt::Key key = waitKey(st);
     if ((key == "0" || key == "1") && cursor <= count) {
       rt::print(rt, key);

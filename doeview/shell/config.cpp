@@ -1,6 +1,7 @@
 #include "doeview/shell/config.h"
 
 #include "runtime/files.h"
+#include "runtime/ui/display_type.h"
 
 namespace doeview {
 
@@ -12,9 +13,8 @@ void readReportConfig(Doeview& st) {
 }
 
 int chooseGraphicsMode(const std::string& displayType, int charWidth, int charHeight) {
-  if (displayType == "C") return 2;
-  if (displayType == "H") return 3;
-  return charWidth == 8 && charHeight == 8 ? 2 : 3;
+  const rt::ui::CellSize cell = rt::ui::cellSizeOf(displayType).value_or(rt::ui::CellSize{charWidth, charHeight});
+  return cell.width == rt::ui::colourCell.width && cell.height == rt::ui::colourCell.height ? 2 : 3;
 }
 
 }  // namespace doeview

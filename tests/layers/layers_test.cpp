@@ -40,18 +40,6 @@ const std::set<std::pair<std::string, std::string>> knownViolations = {
     // part check.
     {"defchart/charts/chart_menu.cpp", "defchart/data/samples_screen.h"},
     {"defchart/charts/chart_menu.cpp", "defchart/data/part_directory.h"},
-    // The hand-over codec still stands in doeview/shell (for doeview/block).
-    {"doeview/analysis/anova_calc.h", "doeview/shell/experiment_block.h"},
-    {"doeview/analysis/optimum.h", "doeview/shell/experiment_block.h"},
-    {"doeview/analysis/significance.h", "doeview/shell/experiment_block.h"},
-    {"doeview/analysis/transform.h", "doeview/shell/experiment_block.h"},
-    {"doeview/state.h", "doeview/shell/experiment_block.h"},
-    {"doeview/main.cpp", "doeview/shell/experiment_block.h"},
-    {"standins/anova/anova.cpp", "doeview/shell/experiment_block.h"},
-    {"standins/anova/block_builder.h", "doeview/shell/experiment_block.h"},
-    {"standins/anova/handed_back.cpp", "doeview/shell/experiment_block.h"},
-    {"standins/anova/cli/experiment_input.h", "doeview/shell/experiment_block.h"},
-    {"standins/anova/cli/report_calc.h", "doeview/shell/experiment_block.h"},
 };
 // ---------------------------------------------------------------------------
 
