@@ -126,12 +126,10 @@ void runParetoSelectionScreen(Defchart& st) {
       editSelectionField(st);
       const rt::Key key = st.edit.key;
       requestEntry(st, field) = st.edit.text;
-      if (key == rt::keys::esc) return;
-      if (key == rt::keys::enter || key == rt::keys::ctrlRight) {
-        nextField(st);
-      } else if (key == rt::keys::ctrlLeft) {
-        previousField(st);
-      } else if (key == rt::keys::f6) {
+      const FieldKey move = moveBetweenFields(st, key);
+      if (move == FieldKey::leave) return;
+      if (move != FieldKey::command) continue;
+      if (key == rt::keys::f6) {
         chooseAllSamples(st);
       } else if (key == rt::keys::f5 && isReportType(requestEntry(st, reportTypeField))) {
         break;

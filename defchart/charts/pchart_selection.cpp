@@ -173,14 +173,9 @@ void runPChartSelectionScreen(Defchart& st) {
         message = {};
       }
       if (field == basisField && requestEntry(st, 1) == "B") runBlockEntry(st);
-      if (key == rt::keys::esc) return;
-      if (key == rt::keys::enter || key == rt::keys::ctrlRight) {
-        nextField(st);
-      } else if (key == rt::keys::ctrlLeft) {
-        previousField(st);
-      } else if (key == rt::keys::f5 && validChoices(st)) {
-        break;
-      }
+      const FieldKey move = moveBetweenFields(st, key);
+      if (move == FieldKey::leave) return;
+      if (move == FieldKey::command && key == rt::keys::f5 && validChoices(st)) break;
     }
 
     if (rt::val(requestEntry(st, 2)) > 2) askSpecifiedFraction(st);

@@ -73,17 +73,13 @@ void openCategoryAmountsScreen(Defchart& st, long s) {
   for (;;) {
     editAmount(st);
     const rt::Key key = st.edit.key;
-    if (!rt::isExtended(key)) {
-      if (handleEnterOrEsc(st)) break;
-    } else if (key == rt::keys::ctrlRight) {
-      nextField(st);
-    } else if (key == rt::keys::ctrlLeft) {
-      previousField(st);
-    } else if (key == rt::keys::pgUp) {
+    const FieldKey move = moveBetweenFields(st, key);
+    if (move == FieldKey::leave) break;
+    if (move == FieldKey::previousPage) {
       if (st.categoryPage > 1) turnToPage(st, st.categoryPage - 1);
-    } else if (key == rt::keys::pgDn) {
+    } else if (move == FieldKey::nextPage) {
       if (st.categoryPage < lastCategoryPage(st)) turnToPage(st, st.categoryPage + 1);
-    } else if (key == rt::keys::f5) {
+    } else if (move == FieldKey::command && key == rt::keys::f5) {
       showModeWord(st, mode::saving);
       if (!partWritable(st)) {
         drawCategoryPage(st);

@@ -156,15 +156,11 @@ void runPartScreens(Defchart& st) {
       writeAt(st, 2, 65, "NEW ");
       rt::color(st.rt, st.normalColours.fg, st.normalColours.bg);
     }
-    if (!rt::isExtended(key)) {
-      if (handleEnterOrEsc(st)) break;
-    } else if (key == rt::keys::ctrlRight) {
-      nextField(st);
-    } else if (key == rt::keys::ctrlLeft) {
-      previousField(st);
-    } else if (key == rt::keys::pgUp) {
+    const FieldKey move = moveBetweenFields(st, key);
+    if (move == FieldKey::leave) break;
+    if (move == FieldKey::previousPage) {
       if (st.page > 1) turnToPage(st, st.page - 1);
-    } else if (key == rt::keys::pgDn) {
+    } else if (move == FieldKey::nextPage) {
       // Pages beyond the reserved count (or beyond the tables, for a
       // count read from a damaged file) are not shown.
       if (st.page <= rt::val(st.partDetail[10]) / namesPerPage && st.page < lastCategoryPage)

@@ -255,33 +255,36 @@ void openCategories(Defchart& st) {
   }
 }
 
+// The keys of the screen beyond the field and page keys.
+void runSamplesCommand(Defchart& st, const rt::Key& key) {
+  if (key == rt::keys::up) {
+    if (st.currentLine > 1) --st.currentLine;
+  } else if (key == rt::keys::down) {
+    if (st.currentLine < st.linesOnPage) ++st.currentLine;
+  } else if (key == rt::keys::f1) {
+    openCategories(st);
+  } else if (key == rt::keys::f4) {
+    retrieveSamples(st);
+  } else if (key == rt::keys::f5) {
+    saveSamplePage(st, true);
+  } else if (key == rt::keys::f9) {
+    freshAddPage(st);
+  }
+}
+
 // The editing loop of the screen; returns on Esc.
 void runSamplesPage(Defchart& st) {
   for (;;) {
     editSampleField(st);
     const rt::Key key = st.edit.key;
-    if (!rt::isExtended(key)) {
-      if (handleEnterOrEsc(st)) break;
-    } else if (key == rt::keys::ctrlRight) {
-      nextField(st);
-    } else if (key == rt::keys::ctrlLeft) {
-      previousField(st);
-    } else if (key == rt::keys::up) {
-      if (st.currentLine > 1) --st.currentLine;
-    } else if (key == rt::keys::down) {
-      if (st.currentLine < st.linesOnPage) ++st.currentLine;
-    } else if (key == rt::keys::pgUp) {
+    const FieldKey move = moveBetweenFields(st, key);
+    if (move == FieldKey::leave) break;
+    if (move == FieldKey::previousPage) {
       if (!addMode(st)) pageUp(st);
-    } else if (key == rt::keys::pgDn) {
+    } else if (move == FieldKey::nextPage) {
       if (!addMode(st)) pageDown(st);
-    } else if (key == rt::keys::f1) {
-      openCategories(st);
-    } else if (key == rt::keys::f4) {
-      retrieveSamples(st);
-    } else if (key == rt::keys::f5) {
-      saveSamplePage(st, true);
-    } else if (key == rt::keys::f9) {
-      freshAddPage(st);
+    } else if (move == FieldKey::command) {
+      runSamplesCommand(st, key);
     }
   }
   rt::cls(st.rt);

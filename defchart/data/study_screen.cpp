@@ -98,19 +98,12 @@ void openStudyScreen(Defchart& st) {
     // Edit the comments until a command or Esc.
     for (;;) {
       editComment(st);
-      const rt::Key& key = st.edit.key;
-      if (!rt::isExtended(key)) {
-        if (handleEnterOrEsc(st)) {
-          rt::cls(st.rt);
-          return;
-        }
-      } else if (key == rt::keys::ctrlRight) {
-        nextField(st);
-      } else if (key == rt::keys::ctrlLeft) {
-        previousField(st);
-      } else {
-        break;
+      const FieldKey move = moveBetweenFields(st, st.edit.key);
+      if (move == FieldKey::leave) {
+        rt::cls(st.rt);
+        return;
       }
+      if (move != FieldKey::handled) break;
     }
     const rt::Key key = st.edit.key;
     if (key == rt::keys::f4)

@@ -31,4 +31,23 @@ bool handleEnterOrEsc(Defchart& st) {
   return false;
 }
 
+FieldKey moveBetweenFields(Defchart& st, const rt::Key& key) {
+  if (!rt::isExtended(key)) {
+    if (key == rt::keys::esc) return FieldKey::leave;
+    if (key == rt::keys::enter) nextField(st);
+    return FieldKey::handled;
+  }
+  if (key == rt::keys::ctrlRight) {
+    nextField(st);
+    return FieldKey::handled;
+  }
+  if (key == rt::keys::ctrlLeft) {
+    previousField(st);
+    return FieldKey::handled;
+  }
+  if (key == rt::keys::pgUp) return FieldKey::previousPage;
+  if (key == rt::keys::pgDn) return FieldKey::nextPage;
+  return FieldKey::command;
+}
+
 }  // namespace defchart
