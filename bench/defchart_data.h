@@ -17,7 +17,6 @@
 
 #include "defchart/data/part_directory.h"
 #include "defchart/data/record_files.h"
-#include "defchart/shell/option_menu.h"
 #include "defchart/shell/startup.h"
 #include "defchart/state.h"
 #include "runtime/path_lock.h"

@@ -126,4 +126,10 @@ struct Defchart : DefchartVariables {
   void resetVariables() { static_cast<DefchartVariables&>(*this) = DefchartVariables{}; }
 };
 
+// Empties the part in memory, its category names and its current study;
+// no file changed.
+void clearPartData(Defchart& st);
+// No study current; no file changed.
+void clearStudy(Defchart& st);
+
 }  // namespace defchart

@@ -10,7 +10,6 @@
 #include "defchart/data/study_directory.h"
 #include "defchart/shell/field_editor.h"
 #include "defchart/shell/frame.h"
-#include "defchart/shell/option_menu.h"
 #include "defchart/shell/prompts.h"
 #include "defchart/shell/selection_list.h"
 #include "runtime/format.h"

@@ -1,5 +1,5 @@
-// The current study: loading it from the study directory of the part file,
-// saving it, clearing it from memory.
+// The current study: loading it from the study directory of the part file
+// and saving it.
 #include "defchart/data/study_directory.h"
 
 #include <string>
@@ -66,14 +66,6 @@ void saveStudy(Defchart& st) {
   commitSave(st, save);
   st.studyInMemory = 1;
   st.studyNumberText = std::to_string(st.currentStudy);
-}
-
-void clearStudy(Defchart& st) {
-  st.studyComments[1].clear();
-  st.studyComments[2].clear();
-  st.currentStudy = 0;
-  st.studyInMemory = 0;
-  st.studyNumberText.clear();
 }
 
 }  // namespace defchart

@@ -1,5 +1,5 @@
-// The current study: loading, saving and clearing it (the study directory
-// lives in the part file after the part's own records).
+// The current study: loading and saving it (the study directory lives in
+// the part file after the part's own records).
 #pragma once
 
 #include "defchart/data/record_files.h"
@@ -12,7 +12,5 @@ void loadStudy(Defchart& st, int n);
 // Writes the directory entry (today's date) and the comments of the current
 // study; a new study takes number studyCount + 1.
 void saveStudy(Defchart& st);
-// No study current; no file changed.
-void clearStudy(Defchart& st);
 
 }  // namespace defchart

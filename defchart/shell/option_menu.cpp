@@ -7,7 +7,6 @@
 #include "defchart/data/part_directory.h"
 #include "defchart/data/part_screens.h"
 #include "defchart/data/samples_screen.h"
-#include "defchart/data/study_directory.h"
 #include "defchart/data/study_screen.h"
 #include "defchart/shell/frame.h"
 #include "defchart/shell/prompts.h"
@@ -105,16 +104,6 @@ bool readMenuKey(Defchart& st, rt::Key& key) {
   }
   st.rt.location = locationOptionMenu;
   return true;
-}
-
-void clearPartData(Defchart& st) {
-  for (std::size_t i = 1; i <= 10; ++i) st.partDetail[i].clear();
-  // All eighty names, so that names of an earlier part cannot come back on
-  // the category pages of the next one.
-  for (auto& name : st.categoryNames) name.clear();
-  st.partInMemory = 0;
-  clearStudy(st);
-  st.sampleMode = 0;
 }
 
 }  // namespace defchart

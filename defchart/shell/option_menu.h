@@ -10,7 +10,5 @@ void runOptionMenu(Defchart& st);
 // Draws the menu when no key is waiting, reads one key and acts on it.
 // Returns true when the key was handled here (false for F1, F2 and Esc).
 bool readMenuKey(Defchart& st, rt::Key& key);
-// Empties the part in memory.
-void clearPartData(Defchart& st);
 
 }  // namespace defchart
