@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "defchart/shell/data_path_lock.h"
+#include "defchart/shell/locations.h"
 #include "runtime/files.h"
 #include "runtime/format.h"
 #include "runtime/ui/text.h"
@@ -19,42 +20,8 @@ namespace defchart {
 
 namespace {
 
-// Location numbers of the file steps (shown in "SYSTEM ERROR" messages).
-namespace loc {
-constexpr int openDirectory = 310;
-constexpr int readDirectory = 311;
-constexpr int writeDirectory = 312;
-constexpr int directoryLength = 313;
-constexpr int closeDirectory = 314;
-constexpr int openPart = 320;
-constexpr int readHeader = 321;
-constexpr int writeHeader = 322;
-constexpr int readTitle = 323;
-constexpr int writeTitle = 324;
-constexpr int readComment = 325;
-constexpr int writeComment = 326;
-constexpr int writeBlank = 327;
-constexpr int readNames = 328;
-constexpr int writeNames = 329;
-constexpr int readStudy = 330;
-constexpr int writeStudy = 331;
-constexpr int partLength = 332;
-constexpr int closePart = 333;
-constexpr int openStudy = 340;
-constexpr int readStudyComment = 341;
-constexpr int writeStudyComment = 342;
-constexpr int readSample = 343;
-constexpr int writeSample = 344;
-constexpr int studyLength = 345;
-constexpr int openAmounts = 350;
-constexpr int readAmounts = 351;
-constexpr int writeAmounts = 352;
-constexpr int amountsLength = 353;
-constexpr int closeStudy = 360;
-constexpr int removeFile = 372;
-constexpr int commitSave = 380;
-constexpr int recoverSave = 381;
-}  // namespace loc
+// The location numbers of the file steps, shown in "SYSTEM ERROR" messages.
+namespace loc = fileLocation;
 
 constexpr int textWidth = 15;
 constexpr int commentWidth = 30;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "defchart/shell/data_path_lock.h"
+#include "defchart/shell/locations.h"
 #include "defchart/shell/prompts.h"
-#include "defchart/shell/startup.h"
 #include "runtime/files.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"

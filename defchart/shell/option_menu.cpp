@@ -9,8 +9,8 @@
 #include "defchart/data/samples_screen.h"
 #include "defchart/data/study_screen.h"
 #include "defchart/shell/frame.h"
+#include "defchart/shell/locations.h"
 #include "defchart/shell/prompts.h"
-#include "defchart/shell/startup.h"
 #include "runtime/screen.h"
 
 namespace defchart {

@@ -7,6 +7,7 @@
 #include "defchart/shell/error_handler.h"
 #include "defchart/shell/journal_refusal.h"
 #include "defchart/shell/frame.h"
+#include "defchart/shell/locations.h"
 #include "defchart/shell/option_menu.h"
 #include "runtime/files.h"
 #include "runtime/graphics.h"

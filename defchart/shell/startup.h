@@ -7,20 +7,6 @@
 
 namespace defchart {
 
-// Location numbers of the steps the error messages name.
-inline constexpr int locationStartUp = 10;
-inline constexpr int locationHandOver = 100;
-// The option menu and the commands it starts (a screen may set finer ones).
-inline constexpr int locationOptionMenu = 20;
-inline constexpr int locationPartScreens = 30;
-inline constexpr int locationSamples = 40;
-inline constexpr int locationFileRetrieve = 50;
-inline constexpr int locationFileSave = 60;
-inline constexpr int locationFileDelete = 70;
-inline constexpr int locationStudies = 80;
-inline constexpr int locationReports = 90;
-inline constexpr int locationClearMemory = 95;
-
 // The configuration file, in the current directory.
 inline constexpr const char* configFileName = "SP.DAT";
 // Reads the four values of SP.DAT into st.config.
