@@ -19,6 +19,7 @@
 #include "bench/key_driver.h"
 #include "defchart/data/part_directory.h"
 #include "defchart/data/samples_screen.h"
+#include "defchart/data/study_directory.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -332,20 +332,6 @@ bool findLatestStudy(Defchart& st) {
   return false;
 }
 
-bool studyOnDisk(Defchart& st) {
-  countStudies(st);
-  bool inUse = st.currentStudy >= 1 && st.currentStudy <= st.studyCount &&
-               readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status != "D";
-  closePartFile(st);
-  return inUse;
-}
-
-void countSamples(Defchart& st) {
-  openStudyFile(st);
-  st.sampleCount = static_cast<double>(studySampleCount(st));
-  closeStudyHandle(st);
-}
-
 void startAddPage(Defchart& st) {
   st.screenCode = screen::samples;
   std::string today = rt::today(st.rt);

@@ -11,12 +11,6 @@ void openSamplesScreen(Defchart& st);
 void openSamplesFromMenu(Defchart& st);
 // Makes the latest study not deleted current; false when there is none.
 bool findLatestStudy(Defchart& st);
-// The current study has a directory entry in use, so its study file exists.
-// A study made current from an "Empty" entry and not saved yet has none, and
-// one deleted since it was loaded has none either.
-bool studyOnDisk(Defchart& st);
-// Opens the study file: call it only when studyOnDisk.
-void countSamples(Defchart& st);
 void startAddPage(Defchart& st);
 void loadSamplePage(Defchart& st);
 void drawSamplePage(Defchart& st);

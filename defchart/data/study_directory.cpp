@@ -1,5 +1,5 @@
-// The current study: loading it from the study directory of the part file
-// and saving it.
+// The current study: loading it from the study directory of the part file,
+// saving it, and looking at it on disk.
 #include "defchart/data/study_directory.h"
 
 #include <string>
@@ -66,6 +66,20 @@ void saveStudy(Defchart& st) {
   commitSave(st, save);
   st.studyInMemory = 1;
   st.studyNumberText = std::to_string(st.currentStudy);
+}
+
+bool studyOnDisk(Defchart& st) {
+  countStudies(st);
+  bool inUse = st.currentStudy >= 1 && st.currentStudy <= st.studyCount &&
+               readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status != "D";
+  closePartFile(st);
+  return inUse;
+}
+
+void countSamples(Defchart& st) {
+  openStudyFile(st);
+  st.sampleCount = static_cast<double>(studySampleCount(st));
+  closeStudyHandle(st);
 }
 
 }  // namespace defchart
