@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "defchart/charts/chart_data.h"
+#include "defchart/chart_tables.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
 #include "runtime/ui/display_type.h"
