@@ -22,6 +22,24 @@ struct ChartRequest {
   std::array<std::string, 11> entry{};
 };
 
+// The numbers of the entries of ChartRequest.
+namespace chartEntry {
+inline constexpr std::size_t basis = 1;             // P-chart
+inline constexpr std::size_t categoryTitle = 1;     // Pareto
+inline constexpr std::size_t limitSelection = 2;    // P-chart
+inline constexpr std::size_t reportType = 2;        // Pareto
+inline constexpr std::size_t specifiedPercent = 3;  // P-chart: PB'
+inline constexpr std::size_t categories = 3;        // Pareto
+inline constexpr std::size_t firstSample = 4;
+inline constexpr std::size_t lastSample = 5;
+inline constexpr std::size_t study = 6;
+inline constexpr std::size_t samplesCharted = 7;    // N
+inline constexpr std::size_t analysisTitle = 8;     // P-chart
+inline constexpr std::size_t lastChartedSample = 8; // Pareto
+inline constexpr std::size_t dataTable = 9;
+inline constexpr std::size_t allSamples = 10;       // Pareto
+}  // namespace chartEntry
+
 // The samples (or, for an all-samples Pareto, the groups of four) a chart
 // works on, positions 1 to n in the order of their record numbers.
 struct SampleSeries {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,18 @@ inline constexpr int directoryHandle = 1;  // PA-LIB
 inline constexpr int partHandle = 2;       // PAP-n
 inline constexpr int studyHandle = 3;      // PAP-n.s or PAC-n.s, never both at once
 inline constexpr int amountHandle = 4;     // PAC-n.s beside PAP-n.s: the command line's import only
+
+// The entries of Defchart::partDetail, numbered as the fields of the part
+// detail page (entry 0 unused).
+namespace partEntry {
+inline constexpr std::size_t number = 1;
+inline constexpr std::size_t description = 2;
+// Title field k (1 to 3): its name and its content.
+constexpr std::size_t titleName(int k) { return static_cast<std::size_t>(2 * k + 1); }
+constexpr std::size_t titleContent(int k) { return static_cast<std::size_t>(2 * k + 2); }
+inline constexpr std::size_t comment = 9;
+inline constexpr std::size_t reservedCategories = 10;
+}  // namespace partEntry
 
 // One line of the sample page: date, sample size, number defective, delete mark.
 struct SampleLine {

@@ -48,7 +48,7 @@ void drawChartMenu(Defchart& st) {
   writeAt(st, 8, 4, "<F2> Pareto Analysis");
   if (!partHasCategories(st)) writeAt(st, 9, 20, "* Not Available, Part does not contain category data");
   writeAt(st, 11, 4, "<F3> Sample Range");
-  writeAt(st, 15, 4, "<F4> Charts WITH/WITHOUT Data Table: " + requestEntry(st, 9));
+  writeAt(st, 15, 4, "<F4> Charts WITH/WITHOUT Data Table: " + requestEntry(st, chartEntry::dataTable));
 }
 
 // A range is taken when its editing ended on To, To lies within the
@@ -75,7 +75,7 @@ void runChartMenu(Defchart& st) {
     return;
   }
   setDefaultRange(st);
-  requestEntry(st, 9) = "WITHOUT";
+  requestEntry(st, chartEntry::dataTable) = "WITHOUT";
   for (;;) {
     drawChartMenu(st);
     const rt::Key key = waitKey(st);
@@ -87,7 +87,8 @@ void runChartMenu(Defchart& st) {
     } else if (key == rt::keys::f3) {
       runSampleRangeScreen(st);
     } else if (key == rt::keys::f4) {
-      requestEntry(st, 9) = requestEntry(st, 9) == "WITH" ? "WITHOUT" : "WITH";
+      std::string& table = requestEntry(st, chartEntry::dataTable);
+      table = table == "WITH" ? "WITHOUT" : "WITH";
     }
   }
 }

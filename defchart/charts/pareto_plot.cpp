@@ -108,25 +108,27 @@ void drawTable(Defchart& st, const ParetoResult& r, const std::string& title, in
 void drawHeader(Defchart& st, const ChartRequest& request, const SampleSeries& series) {
   const auto& e = request.entry;
   const auto& part = st.partDetail;
-  const bool allSamples = rt::val(e[10]) > 0;
+  const bool allSamples = rt::val(e[chartEntry::allSamples]) > 0;
   writeReportHeading(st, 66, 65);
   rt::printAt(st.rt, 1, 65, "DATE: " + rt::today(st.rt));
-  rt::printAt(st.rt, 2, 2, "PART NUMBER: " + part[1]);
-  rt::printAt(st.rt, 2, 45, "DESCRIPTION: " + part[2]);
-  rt::printAt(st.rt, 3, 2, part[3] + ": " + part[4]);
+  rt::printAt(st.rt, 2, 2, "PART NUMBER: " + part[partEntry::number]);
+  rt::printAt(st.rt, 2, 45, "DESCRIPTION: " + part[partEntry::description]);
+  rt::printAt(st.rt, 3, 2, part[partEntry::titleName(1)] + ": " + part[partEntry::titleContent(1)]);
   const auto last = static_cast<std::size_t>(allSamples ? 2 : series.n);
   rt::printAt(st.rt, 3, 45, series.date[1] + " TO " + series.date[last]);
-  rt::printAt(st.rt, 4, 2, part[5] + ": " + part[6]);
-  rt::printAt(st.rt, 4, 45, allSamples ? "SAMPLE  1 TO " + e[10] : "SAMPLE " + e[4] + " TO " + e[5]);
-  rt::printAt(st.rt, 5, 2, part[7] + ": " + part[8]);
-  rt::printAt(st.rt, 5, 45, "STUDY NO.: " + e[6]);
-  rt::printAt(st.rt, 6, 2, part[9]);
+  rt::printAt(st.rt, 4, 2, part[partEntry::titleName(2)] + ": " + part[partEntry::titleContent(2)]);
+  rt::printAt(st.rt, 4, 45,
+              allSamples ? "SAMPLE  1 TO " + e[chartEntry::allSamples]
+                         : "SAMPLE " + e[chartEntry::firstSample] + " TO " + e[chartEntry::lastSample]);
+  rt::printAt(st.rt, 5, 2, part[partEntry::titleName(3)] + ": " + part[partEntry::titleContent(3)]);
+  rt::printAt(st.rt, 5, 45, "STUDY NO.: " + e[chartEntry::study]);
+  rt::printAt(st.rt, 6, 2, part[partEntry::comment]);
 }
 
 void drawPareto(Defchart& st, const ChartRequest& request, const SampleSeries& series, const ParetoResult& r,
                 const std::array<std::string, 81>& names) {
   const BarArea a = barArea(st, r);
-  const std::string& title = request.entry[1];
+  const std::string& title = request.entry[chartEntry::categoryTitle];
   rt::printAt(st.rt, 8, 60, "PARETO ANALYSIS");
   rt::printAt(st.rt, a.lastRow, 77, inPercent(r) ? "(%)" : "PPM");
   switch (r.reportType) {
@@ -156,8 +158,10 @@ ParetoResult drawParetoScreen(Defchart& st, const ChartRequest& request, const S
   lineAt(st, 12, 34, "PLEASE WAIT");
   rt::showWhileWorking(st.rt);
   const auto& e = request.entry;
-  const auto categories = static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[3])))));
-  const auto reportType = static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[2])))));
+  const auto categories =
+      static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[chartEntry::categories])))));
+  const auto reportType =
+      static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[chartEntry::reportType])))));
   const ParetoResult r = computePareto(series, amounts, categories, reportType);
   if (r.status != chartStatus::drawn) return r;
   rt::cls(st.rt);
@@ -179,7 +183,8 @@ void runPareto(Defchart& st, ChartRequest& request, int& status, const SampleSer
   if (!waitEscOrPrint(st)) return;
   printScreen(st);
   rt::lprint(st.rt, "\x0c");
-  if (e[9] == "WITH" && rt::val(e[10]) == 0) printParetoTables(st, request, series, amounts, names);
+  if (e[chartEntry::dataTable] == "WITH" && rt::val(e[chartEntry::allSamples]) == 0)
+    printParetoTables(st, request, series, amounts, names);
 }
 
 }  // namespace defchart

@@ -20,9 +20,9 @@ constexpr int samplesPerBlock = 7;
 
 // The part line that opens both pages, followed by an empty line.
 void printPartLine(Defchart& st) {
-  rt::lprint(st.rt, "PART NO.: " + st.partDetail[1]);
+  rt::lprint(st.rt, "PART NO.: " + st.partDetail[partEntry::number]);
   rt::lprintTab(st.rt, 30);
-  rt::lprint(st.rt, "DESCRIPTION: " + st.partDetail[2]);
+  rt::lprint(st.rt, "DESCRIPTION: " + st.partDetail[partEntry::description]);
   rt::lprintTab(st.rt, 65);
   rt::lprint(st.rt, rt::today(st.rt));
   rt::lprintLine(st.rt);
@@ -91,9 +91,9 @@ void printBlock(Defchart& st, const std::string& title, int categories, const Sa
 void printParetoTables(Defchart& st, const ChartRequest& request, const SampleSeries& series,
                        const CategoryAmountTable& amounts, const std::array<std::string, 81>& names) {
   const auto& e = request.entry;
-  const std::string& title = e[1];
-  const int categories = std::clamp(
-      static_cast<int>(rt::roundHalfEven(static_cast<double>(static_cast<float>(rt::val(e[3]))))), 0, 80);
+  const std::string& title = e[chartEntry::categoryTitle];
+  const auto wanted = static_cast<float>(rt::val(e[chartEntry::categories]));
+  const int categories = std::clamp(static_cast<int>(rt::roundHalfEven(static_cast<double>(wanted))), 0, 80);
   const int span = std::clamp(series.n, 0, SampleSeries::capacity);
 
   rt::lprint(st.rt, "\x12");

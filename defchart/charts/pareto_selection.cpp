@@ -28,12 +28,13 @@ constexpr double allSamplesLimit = 400;
 bool isReportType(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '4'; }
 
 void drawSelectionScreen(Defchart& st) {
+  const std::string& title = requestEntry(st, chartEntry::categoryTitle);
   blankRows(st, 5, 15, 4, 45);
-  writeAt(st, 6, 4, "    Category Title: " + padField(st, requestEntry(st, 1), 15));
-  writeAt(st, 8, 4, "    Report Type: " + padField(st, requestEntry(st, 2), 1));
-  writeAt(st, 10, 15, rt::formatUsing("1. % of Total &S               ", {requestEntry(st, 1)}));
+  writeAt(st, 6, 4, "    Category Title: " + padField(st, title, 15));
+  writeAt(st, 8, 4, "    Report Type: " + padField(st, requestEntry(st, chartEntry::reportType), 1));
+  writeAt(st, 10, 15, rt::formatUsing("1. % of Total &S               ", {title}));
   writeAt(st, 11, 15, "2. % of Total Sampled");
-  writeAt(st, 12, 15, rt::formatUsing("3. PPM of Total &S               ", {requestEntry(st, 1)}));
+  writeAt(st, 12, 15, rt::formatUsing("3. PPM of Total &S               ", {title}));
   writeAt(st, 13, 15, "4. PPM of Total Sampled");
 }
 
@@ -57,41 +58,42 @@ void editSelectionField(Defchart& st) {
 
 // F6: records 1 to the sample count, at most 400.
 void chooseAllSamples(Defchart& st) {
-  requestEntry(st, 10) = rt::str(std::min(st.sampleCount, allSamplesLimit));
+  requestEntry(st, chartEntry::allSamples) = rt::str(std::min(st.sampleCount, allSamplesLimit));
   blankRows(st, 4, 4, 4, 50);
-  writeAt(st, 4, 4, "Pareto Analysis - Samples  1 to " + requestEntry(st, 10));
+  writeAt(st, 4, 4, "Pareto Analysis - Samples  1 to " + requestEntry(st, chartEntry::allSamples));
 }
 
 // Gathers the samples and their category amounts, runs the analysis and
 // comes back to the text screen; returns the analysis's status.
 int runAnalysis(Defchart& st) {
-  requestEntry(st, 3) = st.categoryNames[0];
-  requestEntry(st, 6) = rt::str(st.currentStudy);
+  requestEntry(st, chartEntry::categories) = st.categoryNames[0];
+  requestEntry(st, chartEntry::study) = rt::str(st.currentStudy);
   const int categories = static_cast<int>(std::clamp(rt::roundHalfEven(rt::val(st.categoryNames[0])), 0L, 80L));
   st.analysisNames = {};
   for (int c = 1; c <= categories; ++c)
     st.analysisNames[static_cast<std::size_t>(c)] = st.categoryNames[static_cast<std::size_t>(c)];
   writeAt(st, 20, 60, "PLEASE WAIT");
 
-  const bool grouped = rt::val(requestEntry(st, 10)) > 0;
+  const bool grouped = rt::val(requestEntry(st, chartEntry::allSamples)) > 0;
   long first = 1;
   long last = 0;
   if (grouped) {
-    last = rt::roundHalfEven(rt::val(requestEntry(st, 10)));
+    last = rt::roundHalfEven(rt::val(requestEntry(st, chartEntry::allSamples)));
     loadGroupedSeries(st, st.series, last);
   } else {
-    first = rt::roundHalfEven(rt::val(requestEntry(st, 4)));
-    last = rt::roundHalfEven(rt::val(requestEntry(st, 5)));
+    first = rt::roundHalfEven(rt::val(requestEntry(st, chartEntry::firstSample)));
+    last = rt::roundHalfEven(rt::val(requestEntry(st, chartEntry::lastSample)));
     loadSampleSeries(st, st.series, first, last);
   }
   gatherCategoryAmounts(st, st.amountTable, first, last, grouped, categories);
   const auto n = static_cast<float>(st.series.n);
-  requestEntry(st, 8) = rt::str(static_cast<float>(rt::val(requestEntry(st, 4))) + n - 1);
-  requestEntry(st, 7) = rt::str(st.series.n);
+  const auto rangeStart = static_cast<float>(rt::val(requestEntry(st, chartEntry::firstSample)));
+  requestEntry(st, chartEntry::lastChartedSample) = rt::str(rangeStart + n - 1);
+  requestEntry(st, chartEntry::samplesCharted) = rt::str(st.series.n);
 
   int status = chartStatus::drawn;
   runPareto(st, st.chartRequest, status, st.series, st.amountTable, st.analysisNames);
-  requestEntry(st, 10).clear();
+  requestEntry(st, chartEntry::allSamples).clear();
 
   returnFromChart(st);
   return status;
@@ -110,8 +112,8 @@ void runParetoSelectionScreen(Defchart& st) {
   for (;;) {
     st.series = SampleSeries{};
     st.amountTable.clear();
-    requestEntry(st, 1) = "DEFECT";
-    requestEntry(st, 2) = "1";
+    requestEntry(st, chartEntry::categoryTitle) = "DEFECT";
+    requestEntry(st, chartEntry::reportType) = "1";
     st.currentField = titleField;
     st.fieldCount = 2;
     st.screenCode = screen::chartSelection;
@@ -119,7 +121,9 @@ void runParetoSelectionScreen(Defchart& st) {
     writeAt(st, 21, 2, "<F6> All Samples");
     drawEditKeyLegend(st);
     drawSelectionScreen(st);
-    writeAt(st, 4, 4, "Pareto Analysis - Samples " + requestEntry(st, 4) + " to " + requestEntry(st, 5));
+    writeAt(st, 4, 4,
+            "Pareto Analysis - Samples " + requestEntry(st, chartEntry::firstSample) + " to " +
+                requestEntry(st, chartEntry::lastSample));
 
     for (;;) {
       const int field = st.currentField;

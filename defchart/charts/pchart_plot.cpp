@@ -74,12 +74,12 @@ struct PChartChoices {
 
 PChartChoices readRequest(ChartRequest& request) {
   PChartChoices c;
-  c.basis = request.entry[1];
-  c.limitSelection = static_cast<int>(rt::roundHalfEven(rt::val(request.entry[2])));
+  c.basis = request.entry[chartEntry::basis];
+  c.limitSelection = static_cast<int>(rt::roundHalfEven(rt::val(request.entry[chartEntry::limitSelection])));
   if (c.limitSelection == 3 || c.limitSelection == 4)
-    c.specifiedPercent = static_cast<float>(rt::val(request.entry[3]));
-  c.n = static_cast<int>(rt::roundHalfEven(rt::val(request.entry[7])));
-  std::string& title = request.entry[8];
+    c.specifiedPercent = static_cast<float>(rt::val(request.entry[chartEntry::specifiedPercent]));
+  c.n = static_cast<int>(rt::roundHalfEven(rt::val(request.entry[chartEntry::samplesCharted])));
+  std::string& title = request.entry[chartEntry::analysisTitle];
   if (c.basis == "A") {
     title = "DEFECTIVE";
   } else if (c.basis == "B") {
@@ -92,16 +92,17 @@ PChartChoices readRequest(ChartRequest& request) {
 void writeHeader(Defchart& st, const ChartRequest& request, const SampleSeries& series) {
   writeReportHeading(st, 60, 60);
   lineAt(st, 1, 60, "DATE: " + rt::today(st.rt));
-  lineAt(st, 3, headerColumn, "PART NO.: " + st.partDetail[1]);
-  lineAt(st, 4, headerColumn, "DESCRIPTION: " + st.partDetail[2]);
+  lineAt(st, 3, headerColumn, "PART NO.: " + st.partDetail[partEntry::number]);
+  lineAt(st, 4, headerColumn, "DESCRIPTION: " + st.partDetail[partEntry::description]);
   for (int k = 1; k <= 3; ++k) {
-    const auto name = static_cast<std::size_t>(2 * k + 1);
-    lineAt(st, 4 + k, headerColumn, st.partDetail[name] + ": " + st.partDetail[name + 1]);
+    const std::string& name = st.partDetail[partEntry::titleName(k)];
+    lineAt(st, 4 + k, headerColumn, name + ": " + st.partDetail[partEntry::titleContent(k)]);
   }
-  lineAt(st, 8, headerColumn, "STUDY NO.:" + request.entry[6]);
-  lineAt(st, 9, headerColumn, st.partDetail[9]);
+  lineAt(st, 8, headerColumn, "STUDY NO.:" + request.entry[chartEntry::study]);
+  lineAt(st, 9, headerColumn, st.partDetail[partEntry::comment]);
   lineAt(st, 11, headerColumn,
-         "SAMPLES " + withoutLeadingBlanks(request.entry[4]) + " - " + withoutLeadingBlanks(request.entry[5]));
+         "SAMPLES " + withoutLeadingBlanks(request.entry[chartEntry::firstSample]) + " - " +
+             withoutLeadingBlanks(request.entry[chartEntry::lastSample]));
   lineAt(st, 12, headerColumn,
          series.date[1] + " TO " + series.date[static_cast<std::size_t>(std::max(series.n, 0))]);
 }
@@ -229,7 +230,8 @@ PChartStats drawPChartScreen(Defchart& st, ChartRequest& request, const SampleSe
   }
   const float percent = specifiedPercent != nullptr ? *specifiedPercent : choices.specifiedPercent;
   const PChartStats stats = computePChartStats(samples, choices.limitSelection, percent);
-  if (stats.status == chartStatus::drawn) drawPlot(st, stats, samples.n, request.entry[8], choices.blockText);
+  if (stats.status == chartStatus::drawn)
+    drawPlot(st, stats, samples.n, request.entry[chartEntry::analysisTitle], choices.blockText);
   return stats;
 }
 
@@ -251,7 +253,8 @@ void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSer
   if (!waitEscOrPrint(st)) return;
   printScreen(st);
   rt::lprint(st.rt, std::string(1, formFeed));
-  if (request.entry[9] == "WITH") printPChartTable(st, request.entry[8], samples);
+  if (request.entry[chartEntry::dataTable] == "WITH")
+    printPChartTable(st, request.entry[chartEntry::analysisTitle], samples);
 }
 
 }  // namespace defchart

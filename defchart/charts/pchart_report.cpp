@@ -37,8 +37,8 @@ void printPChartTable(Defchart& st, const std::string& title, const SampleSeries
   rt::Runtime& rt = st.rt;
   const std::string rule(80, '-');
 
-  rt::lprint(rt, "PART NO.: " + st.partDetail[1]);
-  atColumn(st, 30, "DESCRIPTION: " + st.partDetail[2]);
+  rt::lprint(rt, "PART NO.: " + st.partDetail[partEntry::number]);
+  atColumn(st, 30, "DESCRIPTION: " + st.partDetail[partEntry::description]);
   atColumn(st, 65, rt::today(rt));
   rt::lprintLine(rt);
   lprintCr(st, std::string(1, printerControl));

@@ -31,8 +31,8 @@ double categoriesUsed(const Defchart& st) { return rt::val(st.categoryNames[0]);
 bool isLimitDigit(const std::string& text) { return text.size() == 1 && text[0] >= '1' && text[0] <= '4'; }
 
 bool validChoices(const Defchart& st) {
-  const std::string& basis = st.chartRequest.entry[1];
-  if (!isLimitDigit(st.chartRequest.entry[2])) return false;
+  const std::string& basis = st.chartRequest.entry[chartEntry::basis];
+  if (!isLimitDigit(st.chartRequest.entry[chartEntry::limitSelection])) return false;
   if (basis == "A" || basis == "B") return true;
   const double v = rt::val(basis);
   return v > 0 && v <= categoriesUsed(st);
@@ -46,11 +46,14 @@ void drawCategoryRow(Defchart& st) {
 
 void drawSelectionScreen(Defchart& st) {
   blankRows(st, 4, 15, 4, 70);
-  writeAt(st, 4, 4, "P-Chart         - Samples " + requestEntry(st, 4) + " to " + requestEntry(st, 5));
-  writeAt(st, 6, 4, "    Analysis Based on: All Defectives (A): " + padField(st, requestEntry(st, 1), 2));
+  writeAt(st, 4, 4,
+          "P-Chart         - Samples " + requestEntry(st, chartEntry::firstSample) + " to " +
+              requestEntry(st, chartEntry::lastSample));
+  writeAt(st, 6, 4,
+          "    Analysis Based on: All Defectives (A): " + padField(st, requestEntry(st, chartEntry::basis), 2));
   drawCategoryRow(st);
   if (partHasCategories(st)) writeAt(st, 8, 27, "Block of Categories - B");
-  writeAt(st, 9, 4, "    Limit Selection: " + padField(st, requestEntry(st, 2), 1));
+  writeAt(st, 9, 4, "    Limit Selection: " + padField(st, requestEntry(st, chartEntry::limitSelection), 1));
   writeAt(st, 11, 15, "1. Calculated Limits based on Average Sample Size");
   writeAt(st, 12, 15, "2. Calculated Limits based on Individual Sample Sizes");
   writeAt(st, 13, 15, "3. Specified Limits based on Average Sample Size");
@@ -116,27 +119,28 @@ void askSpecifiedFraction(Defchart& st) {
     const auto v = static_cast<float>(rt::val(st.edit.text));
     if (v >= 0 && v < 100) break;
   }
-  requestEntry(st, 3) = st.edit.text;
+  requestEntry(st, chartEntry::specifiedPercent) = st.edit.text;
 }
 
 // Loads the range and draws the chart; returns how it ended, drawn when
 // there were too few samples to chart.
 ChartOutcome drawChart(Defchart& st) {
-  requestEntry(st, 6) = rt::str(st.currentStudy);
+  requestEntry(st, chartEntry::study) = rt::str(st.currentStudy);
   writeAt(st, 20, 60, "PLEASE WAIT");
-  const long first = rt::roundHalfEven(rt::val(requestEntry(st, 4)));
-  const long last = rt::roundHalfEven(rt::val(requestEntry(st, 5)));
+  const long first = rt::roundHalfEven(rt::val(requestEntry(st, chartEntry::firstSample)));
+  const long last = rt::roundHalfEven(rt::val(requestEntry(st, chartEntry::lastSample)));
   loadSampleSeries(st, st.series, first, last);
   ChartOutcome outcome;
   if (st.series.n > 1) {
-    requestEntry(st, 7) = rt::str(st.series.n);
-    const std::string& basis = requestEntry(st, 1);
+    requestEntry(st, chartEntry::samplesCharted) = rt::str(st.series.n);
+    const std::string& basis = requestEntry(st, chartEntry::basis);
+    std::string& title = requestEntry(st, chartEntry::analysisTitle);
     if (rt::val(basis) > 0) {
       const long c = rt::roundHalfEven(rt::val(basis));
       applyCategoryBasis(st, st.series, first, last, static_cast<int>(c));
-      requestEntry(st, 8) = withoutTrailingBlanks(st.categoryNames[static_cast<std::size_t>(std::clamp(c, 1L, 80L))]);
+      title = withoutTrailingBlanks(st.categoryNames[static_cast<std::size_t>(std::clamp(c, 1L, 80L))]);
     }
-    if (basis == "B") requestEntry(st, 8) = "(BLOCK)" + applyBlockBasis(st, st.series, first, last, st.blockList);
+    if (basis == "B") title = "(BLOCK)" + applyBlockBasis(st, st.series, first, last, st.blockList);
     runPChart(st, st.chartRequest, outcome.status, st.series, &outcome.badSample);
   }
   returnFromChart(st);
@@ -149,9 +153,9 @@ void runPChartSelectionScreen(Defchart& st) {
   // The last chart while its message is to be shown.
   ChartOutcome message;
   for (;;) {
-    requestEntry(st, 1) = "A";
-    requestEntry(st, 2) = "1";
-    requestEntry(st, 3) = "0";
+    requestEntry(st, chartEntry::basis) = "A";
+    requestEntry(st, chartEntry::limitSelection) = "1";
+    requestEntry(st, chartEntry::specifiedPercent) = "0";
     st.currentField = basisField;
     st.fieldCount = 2;
     st.screenCode = screen::chartSelection;
@@ -172,13 +176,13 @@ void runPChartSelectionScreen(Defchart& st) {
         clearFailure(st);
         message = {};
       }
-      if (field == basisField && requestEntry(st, 1) == "B") runBlockEntry(st);
+      if (field == basisField && requestEntry(st, chartEntry::basis) == "B") runBlockEntry(st);
       const FieldKey move = moveBetweenFields(st, key);
       if (move == FieldKey::leave) return;
       if (move == FieldKey::command && key == rt::keys::f5 && validChoices(st)) break;
     }
 
-    if (rt::val(requestEntry(st, 2)) > 2) askSpecifiedFraction(st);
+    if (rt::val(requestEntry(st, chartEntry::limitSelection)) > 2) askSpecifiedFraction(st);
     message = drawChart(st);
   }
 }

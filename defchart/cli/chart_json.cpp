@@ -18,8 +18,8 @@ Json partJson(const Session& s) {
   Json part;
   part["part"] = st.currentPart;
   part["study"] = st.currentStudy;
-  part["partNumber"] = exchangedText(st.partDetail[1]);
-  part["description"] = exchangedText(st.partDetail[2]);
+  part["partNumber"] = exchangedText(st.partDetail[partEntry::number]);
+  part["description"] = exchangedText(st.partDetail[partEntry::description]);
   return part;
 }
 
@@ -52,7 +52,7 @@ Json pchartJson(const Session& s, const ChartRequest& request, const PChartAsked
   j["range"] = rangeJson(asked.range);
   j["basis"] = asked.basis;
   j["categories"] = asked.categories;
-  j["title"] = exchangedText(request.entry[8]);
+  j["title"] = exchangedText(request.entry[chartEntry::analysisTitle]);
   j["limitSelection"] = stats.limitSelection;
   j["n"] = samples.n;
   j["pb"] = singleNumber(stats.pb);
@@ -99,7 +99,7 @@ Json paretoJson(const Session& s, const ChartRequest& request, const SampleRange
   j["range"] = rangeJson(range);
   j["allSamples"] = allSamples;
   j["n"] = series.n;
-  j["title"] = exchangedText(request.entry[1]);
+  j["title"] = exchangedText(request.entry[chartEntry::categoryTitle]);
   j["reportType"] = r.reportType;
   j["unit"] = r.reportType <= 2 ? "percent" : "ppm";
   j["categoriesUsed"] = r.categories;

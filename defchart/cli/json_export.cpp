@@ -21,14 +21,14 @@ std::string opened(const Json& object) {
 Json partObject(const Defchart& st) {
   Json part;
   part["entry"] = st.currentPart;
-  part["partNumber"] = exchangedText(st.partDetail[1]);
-  part["description"] = exchangedText(st.partDetail[2]);
+  part["partNumber"] = exchangedText(st.partDetail[partEntry::number]);
+  part["description"] = exchangedText(st.partDetail[partEntry::description]);
   Json titles = Json::array();
   for (int k = 1; k <= 3; ++k)
-    titles.push_back({{"name", exchangedText(st.partDetail[static_cast<std::size_t>(2 * k + 1)])},
-                      {"content", exchangedText(st.partDetail[static_cast<std::size_t>(2 * k + 2)])}});
+    titles.push_back({{"name", exchangedText(st.partDetail[partEntry::titleName(k)])},
+                      {"content", exchangedText(st.partDetail[partEntry::titleContent(k)])}});
   part["titleFields"] = titles;
-  part["comment"] = exchangedText(st.partDetail[9]);
+  part["comment"] = exchangedText(st.partDetail[partEntry::comment]);
   const long reserved = reservedCategories(st);
   part["categoriesUsed"] = std::stoi(st.categoryNames[0]);
   part["categoriesReserved"] = reserved;

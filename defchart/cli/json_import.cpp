@@ -135,20 +135,22 @@ ImportedPart checkPart(const Json& doc, const std::vector<std::size_t>& samples,
   const Json& p = doc["part"];
   const std::string at = "/part";
   const std::size_t before = refusals.size();
-  part.detail[1] = check.text(p, "partNumber", at, nameWidth);
+  part.detail[partEntry::number] = check.text(p, "partNumber", at, nameWidth);
   // A part is known by its number: the screens refuse to save a blank one.
-  if (refusals.size() == before && trimmed(part.detail[1]).empty()) check.refuse(at + "/partNumber", "blank");
-  part.detail[2] = check.text(p, "description", at, nameWidth);
+  if (refusals.size() == before && trimmed(part.detail[partEntry::number]).empty())
+    check.refuse(at + "/partNumber", "blank");
+  part.detail[partEntry::description] = check.text(p, "description", at, nameWidth);
   if (!p.contains("titleFields") || !p["titleFields"].is_array() || p["titleFields"].size() != 3) {
     check.refuse(at + "/titleFields", "not a list of 3 title fields");
   } else {
     for (std::size_t k = 0; k < 3; ++k) {
       const std::string t = at + "/titleFields/" + std::to_string(k);
-      part.detail[2 * k + 3] = check.text(p["titleFields"][k], "name", t, nameWidth);
-      part.detail[2 * k + 4] = check.text(p["titleFields"][k], "content", t, nameWidth);
+      const int title = static_cast<int>(k) + 1;
+      part.detail[partEntry::titleName(title)] = check.text(p["titleFields"][k], "name", t, nameWidth);
+      part.detail[partEntry::titleContent(title)] = check.text(p["titleFields"][k], "content", t, nameWidth);
     }
   }
-  part.detail[9] = check.text(p, "comment", at, commentWidth);
+  part.detail[partEntry::comment] = check.text(p, "comment", at, commentWidth);
   part.used = check.wholeNumber(p, "categoriesUsed", at);
   const std::size_t beforeReserved = refusals.size();
   part.reserved = check.wholeNumber(p, "categoriesReserved", at);
@@ -164,7 +166,7 @@ ImportedPart checkPart(const Json& doc, const std::vector<std::size_t>& samples,
     check.refuse(at + "/categoriesUsed", "not from 0 to the " + std::to_string(part.reserved) + " reserved");
     part.used = 0;
   }
-  part.detail[10] = std::to_string(part.reserved);
+  part.detail[partEntry::reservedCategories] = std::to_string(part.reserved);
   if (!p.contains("categoryNames") || !p["categoryNames"].is_array()) {
     check.refuse(at + "/categoryNames", "not a list");
   } else if (reservedGiven && static_cast<int>(p["categoryNames"].size()) > part.reserved) {
@@ -422,7 +424,7 @@ ImportReport importPartJson(Session& s, int target, std::istream& in) {
   if (!report.refusals.empty()) return report;
   s.file = dataFileName(st, "PA-LIB");
   openPartDirectory(st);
-  writeDirectoryEntry(st, {"Y", part.detail[1], part.detail[2]});
+  writeDirectoryEntry(st, {"Y", part.detail[partEntry::number], part.detail[partEntry::description]});
   commitSave(st, save);
   report.part = target;
   report.studies = static_cast<int>(part.studies.size());

@@ -48,7 +48,7 @@ void listParts(Session& s, ListFormat format, std::ostream& out) {
       item["description"] = exchangedText(p.entry.partDescription);
       loadStoredPart(s, p.part);
       const int used = std::stoi(s.st.categoryNames[0]);
-      const int reserved = std::stoi(s.st.partDetail[10]);
+      const int reserved = std::stoi(s.st.partDetail[partEntry::reservedCategories]);
       item["categoriesUsed"] = used;
       item["categoriesReserved"] = reserved;
       item["studies"] = s.st.studyCount;

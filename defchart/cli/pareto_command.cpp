@@ -46,13 +46,13 @@ int runParetoCommand(const ParetoOptions& o) {
   ChartRequest& request = st.chartRequest;
   request = ChartRequest{};
   SampleRange range = chooseRange(s, o.range, "samples");
-  request.entry[1] = title;
-  request.entry[2] = std::to_string(o.type);
-  request.entry[3] = st.categoryNames[0];
-  request.entry[4] = rt::str(static_cast<double>(range.first));
-  request.entry[5] = rt::str(static_cast<double>(range.last));
-  request.entry[6] = rt::str(st.currentStudy);
-  request.entry[9] = "WITH";
+  request.entry[chartEntry::categoryTitle] = title;
+  request.entry[chartEntry::reportType] = std::to_string(o.type);
+  request.entry[chartEntry::categories] = st.categoryNames[0];
+  request.entry[chartEntry::firstSample] = rt::str(static_cast<double>(range.first));
+  request.entry[chartEntry::lastSample] = rt::str(static_cast<double>(range.last));
+  request.entry[chartEntry::study] = rt::str(st.currentStudy);
+  request.entry[chartEntry::dataTable] = "WITH";
   st.analysisNames = {};
   for (int c = 1; c <= categories; ++c)
     st.analysisNames[static_cast<std::size_t>(c)] = st.categoryNames[static_cast<std::size_t>(c)];
@@ -62,9 +62,9 @@ int runParetoCommand(const ParetoOptions& o) {
   long first = range.first;
   long last = range.last;
   if (o.allSamples) {
-    request.entry[10] = rt::str(std::min(st.sampleCount, allSamplesLimit));
+    request.entry[chartEntry::allSamples] = rt::str(std::min(st.sampleCount, allSamplesLimit));
     first = 1;
-    last = rt::roundHalfEven(rt::val(request.entry[10]));
+    last = rt::roundHalfEven(rt::val(request.entry[chartEntry::allSamples]));
     range = {first, last};
     loadGroupedSeries(st, st.series, last);
   } else {
@@ -72,8 +72,9 @@ int runParetoCommand(const ParetoOptions& o) {
   }
   gatherCategoryAmounts(st, st.amountTable, first, last, o.allSamples, categories);
   const auto n = static_cast<float>(st.series.n);
-  request.entry[8] = rt::str(static_cast<float>(rt::val(request.entry[4])) + n - 1);
-  request.entry[7] = rt::str(st.series.n);
+  const auto rangeStart = static_cast<float>(rt::val(request.entry[chartEntry::firstSample]));
+  request.entry[chartEntry::lastChartedSample] = rt::str(rangeStart + n - 1);
+  request.entry[chartEntry::samplesCharted] = rt::str(st.series.n);
 
   rt::DisplayList drawing;
   recordChartDrawing(s, drawing);

@@ -34,8 +34,8 @@ void loadStoredPart(Session& s, int part) {
   s.file = partFileName(st);
   if (!rt::fileExists(s.file)) throw Failure{shownName(s.file) + ": part file missing"};
   const PartDirectoryEntry& entry = parts[static_cast<std::size_t>(part - 1)].entry;
-  st.partDetail[1] = entry.partNumber;
-  st.partDetail[2] = entry.partDescription;
+  st.partDetail[partEntry::number] = entry.partNumber;
+  st.partDetail[partEntry::description] = entry.partDescription;
   openPartFile(st);
   loadPartRecords(st);
   countStudies(st);

@@ -75,13 +75,14 @@ void loadSeries(Defchart& st, ChartRequest& request, SampleSeries& series, const
   if (series.n <= 1)
     throw Failure{"samples " + std::to_string(range.first) + "-" + std::to_string(range.last) +
                   ": fewer than two samples that count (not deleted); nothing to chart"};
-  request.entry[7] = rt::str(series.n);
+  request.entry[chartEntry::samplesCharted] = rt::str(series.n);
+  std::string& title = request.entry[chartEntry::analysisTitle];
   if (basis.kind == "category") {
     const int c = basis.categories.front();
     applyCategoryBasis(st, series, range.first, range.last, c);
-    request.entry[8] = withoutTrailingBlanks(st.categoryNames[static_cast<std::size_t>(c)]);
+    title = withoutTrailingBlanks(st.categoryNames[static_cast<std::size_t>(c)]);
   } else if (basis.kind == "block") {
-    request.entry[8] = "(BLOCK)" + applyBlockBasis(st, series, range.first, range.last, blockOf(basis));
+    title = "(BLOCK)" + applyBlockBasis(st, series, range.first, range.last, blockOf(basis));
   }
 }
 
@@ -124,13 +125,13 @@ int runPChartCommand(const PChartOptions& o) {
 
   ChartRequest& request = st.chartRequest;
   request = ChartRequest{};
-  request.entry[1] = basis.entry;
-  request.entry[2] = std::to_string(o.limits);
-  request.entry[3] = o.pbSpec.empty() ? "0" : o.pbSpec;
-  request.entry[4] = rt::str(static_cast<double>(asked.range.first));
-  request.entry[5] = rt::str(static_cast<double>(asked.range.last));
-  request.entry[6] = rt::str(st.currentStudy);
-  request.entry[9] = "WITH";
+  request.entry[chartEntry::basis] = basis.entry;
+  request.entry[chartEntry::limitSelection] = std::to_string(o.limits);
+  request.entry[chartEntry::specifiedPercent] = o.pbSpec.empty() ? "0" : o.pbSpec;
+  request.entry[chartEntry::firstSample] = rt::str(static_cast<double>(asked.range.first));
+  request.entry[chartEntry::lastSample] = rt::str(static_cast<double>(asked.range.last));
+  request.entry[chartEntry::study] = rt::str(st.currentStudy);
+  request.entry[chartEntry::dataTable] = "WITH";
 
   float specified = 0;
   if (!o.baseline.empty()) {
@@ -146,8 +147,8 @@ int runPChartCommand(const PChartOptions& o) {
     asked.baselineSamples = base.n;
     asked.baselinePb = baseStats.pb;
     specified = baseStats.pb * 100.0f;
-    request.entry[2] = o.limits == 2 || o.limits == 4 ? "4" : "3";
-    request.entry[3] = rt::str(specified);
+    request.entry[chartEntry::limitSelection] = o.limits == 2 || o.limits == 4 ? "4" : "3";
+    request.entry[chartEntry::specifiedPercent] = rt::str(specified);
   }
   loadSeries(st, request, st.series, asked.range, basis);
 
@@ -164,7 +165,7 @@ int runPChartCommand(const PChartOptions& o) {
     writeOutput(o.output, pchartJson(s, request, asked, stats, samples, signals).dump(2) + "\n");
   } else if (format == "text") {
     std::string text = screenText(s, 1, 1, 1) + screenText(s, 2, 22, 48);
-    printPChartTable(st, request.entry[8], samples);
+    printPChartTable(st, request.entry[chartEntry::analysisTitle], samples);
     text += "\n" + takePrintedText(s);
     if (signals.asked) text += "\n" + signalsText(signals);
     writeOutput(o.output, text);

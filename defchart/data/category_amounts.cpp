@@ -21,7 +21,9 @@ constexpr int categoriesPerPage = 20;
 constexpr int amountWidth = 6;
 constexpr int nameWidth = 15;
 
-int lastCategoryPage(const Defchart& st) { return std::max(categoryCount(st.partDetail[10]) / categoriesPerPage, 1); }
+int lastCategoryPage(const Defchart& st) {
+  return std::max(categoryCount(st.partDetail[partEntry::reservedCategories]) / categoriesPerPage, 1);
+}
 
 std::string& amountOfField(Defchart& st, int f) {
   return st.categoryAmounts[static_cast<std::size_t>(st.categoryPageOffset + f)];
@@ -133,7 +135,7 @@ void drawCategoryPage(Defchart& st) {
   writeAt(st, 2, 2, "CATEGORY ENTRIES FOR SAMPLE #: ");
   rt::printNumber(st.rt, st.currentSampleNumber);
   writeAt(st, 2, 43, "CATEGORIES USED: " + withoutLeadingBlanks(st.categoryNames[0]) + "    RESERVED: ");
-  rt::printNumber(st.rt, rt::val(st.partDetail[10]));
+  rt::printNumber(st.rt, rt::val(st.partDetail[partEntry::reservedCategories]));
   rt::color(st.rt, st.normalColours.fg, st.normalColours.bg);
   // The template has as many digit positions as the number has characters.
   std::string digits(rt::str(st.sampleDefectives).size() - 1, '#');

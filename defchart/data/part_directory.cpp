@@ -36,7 +36,7 @@ bool confirmed(Defchart& st, PartListMode mode) {
 }  // namespace
 
 void openPartList(Defchart& st, PartListMode mode) {
-  st.page += selectionPage;
+  st.page = withSelectionList(st.page);
   openPartDirectory(st);
   long count = directoryEntryCount(st);
   drawFrame(st, screen::partDetail, st.page, st.partInMemory);
@@ -61,7 +61,7 @@ void openPartList(Defchart& st, PartListMode mode) {
       deletePart(st, static_cast<int>(p));
   }
   closePartDirectory(st);
-  st.page -= selectionPage;
+  st.page = withoutSelectionList(st.page);
 }
 
 void loadPart(Defchart& st, int p) {
@@ -82,8 +82,8 @@ void loadPart(Defchart& st, int p) {
     }
   }
   st.partInMemory = 1;
-  st.partDetail[1] = entry.partNumber;
-  st.partDetail[2] = entry.partDescription;
+  st.partDetail[partEntry::number] = entry.partNumber;
+  st.partDetail[partEntry::description] = entry.partDescription;
   if (entry.status == "D") {
     // The rest of memory stays; the part counts as new until it is saved.
     st.partFromEmptyEntry = 1;
@@ -103,9 +103,9 @@ void loadPart(Defchart& st, int p) {
 }
 
 bool validatePart(const Defchart& st) {
-  if (allBlank(st.partDetail[1])) return false;
+  if (allBlank(st.partDetail[partEntry::number])) return false;
   double used = rt::val(st.categoryNames[0]);
-  double reserved = rt::val(st.partDetail[10]);
+  double reserved = rt::val(st.partDetail[partEntry::reservedCategories]);
   if (used > reserved || used < 0) return false;
   return reserved == 0 || reserved == 20 || reserved == 40 || reserved == 80;
 }
@@ -138,7 +138,7 @@ void savePart(Defchart& st) {
   if (st.currentPart > lastPart) {
     st.currentPart = previous;
     closePartDirectory(st);
-    int kind = 1;
+    int kind = fullDirectory::parts;
     showDirectoryFull(st, kind);
     return;
   }
@@ -149,7 +149,7 @@ void savePart(Defchart& st) {
   openPartFile(st);
   savePartRecords(st);
   closePartFile(st);
-  writeDirectoryEntry(st, {"Y", st.partDetail[1], st.partDetail[2]});
+  writeDirectoryEntry(st, {"Y", st.partDetail[partEntry::number], st.partDetail[partEntry::description]});
   if (st.partInMemory == 0) {
     // A new part gets its first study.
     clearStudy(st);

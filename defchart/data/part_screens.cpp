@@ -73,7 +73,7 @@ void drawCategoryPage(Defchart& st) {
   drawFrame(st, screen::partDetail, st.page, st.partInMemory);
   writeAt(st, 4, 2, "# of CATEGORIES:");
   writeAt(st, 4, 20, padField(st, st.categoryNames[0], 2));
-  writeAt(st, 4, 30, "(# Reserved: " + st.partDetail[10] + ")");
+  writeAt(st, 4, 30, "(# Reserved: " + st.partDetail[partEntry::reservedCategories] + ")");
   for (int i = 1; i <= 10; ++i) {
     int odd = 2 * i + base - 1;
     writeAt(st, i + 5, 2, rt::formatUsing("##: ", {odd}));
@@ -163,7 +163,7 @@ void runPartScreens(Defchart& st) {
     } else if (move == FieldKey::nextPage) {
       // Pages beyond the reserved count (or beyond the tables, for a
       // count read from a damaged file) are not shown.
-      if (st.page <= rt::val(st.partDetail[10]) / namesPerPage && st.page < lastCategoryPage)
+      if (st.page <= rt::val(st.partDetail[partEntry::reservedCategories]) / namesPerPage && st.page < lastCategoryPage)
         turnToPage(st, st.page + 1);
     }
   }

@@ -115,7 +115,7 @@ long countFromLength(long length, int recordLength, long leadingRecords) {
 
 }  // namespace
 
-long reservedCategories(const Defchart& st) { return wholeValue(st.partDetail[10]); }
+long reservedCategories(const Defchart& st) { return wholeValue(st.partDetail[partEntry::reservedCategories]); }
 
 int categoryCount(std::string_view text) { return categoriesInTables(wholeValue(text)); }
 
@@ -301,13 +301,13 @@ void countStudies(Defchart& st) {
 void loadPartRecords(Defchart& st) {
   PartHeaderRecord header = readPartHeader(st);
   st.categoryNames[0] = std::to_string(header.categoriesUsed);
-  st.partDetail[10] = std::to_string(header.categoriesReserved);
+  st.partDetail[partEntry::reservedCategories] = std::to_string(header.categoriesReserved);
   for (int k = 1; k <= 3; ++k) {
     TitleFieldRecord t = readTitleField(st, k + 1);
-    st.partDetail[static_cast<std::size_t>(2 * k + 1)] = t.fieldName;
-    st.partDetail[static_cast<std::size_t>(2 * k + 2)] = t.fieldContent;
+    st.partDetail[partEntry::titleName(k)] = t.fieldName;
+    st.partDetail[partEntry::titleContent(k)] = t.fieldContent;
   }
-  st.partDetail[9] = readPartComment(st);
+  st.partDetail[partEntry::comment] = readPartComment(st);
   // A reserved count the tables cannot hold (a damaged or foreign file)
   // loads the names that fit; the part is then refused by validatePart.
   int names = categoriesInTables(header.categoriesReserved);
@@ -322,10 +322,9 @@ void savePartRecords(Defchart& st) {
   long reserved = reservedCategories(st);
   writePartHeader(st, {toInt16(wholeValue(st.categoryNames[0])), toInt16(reserved)});
   for (int k = 1; k <= 3; ++k)
-    writeTitleField(st, k + 1,
-                    {st.partDetail[static_cast<std::size_t>(2 * k + 1)], st.partDetail[static_cast<std::size_t>(2 * k + 2)]});
+    writeTitleField(st, k + 1, {st.partDetail[partEntry::titleName(k)], st.partDetail[partEntry::titleContent(k)]});
   for (int r = 6; r <= 10; ++r) writeBlankPartRecord(st, r);
-  writePartComment(st, st.partDetail[9]);
+  writePartComment(st, st.partDetail[partEntry::comment]);
   int names = categoriesInTables(reserved);
   for (int c = 1; c <= names && c < lastCategory; c += 2)
     writeCategoryNamesRecord(st, c / 2 + 11, st.categoryNames[static_cast<std::size_t>(c)],

@@ -44,7 +44,7 @@ void saveStudy(Defchart& st) {
     // a later delete could act on.
     st.currentStudy = previous;
     closePartFile(st);
-    int kind = 2;
+    int kind = fullDirectory::studies;
     showDirectoryFull(st, kind);
     return;
   }

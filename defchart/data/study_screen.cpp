@@ -39,7 +39,7 @@ void drawStudyScreen(Defchart& st) {
 
 // F4: the study list; a confirmed selection becomes the current study.
 void openStudyList(Defchart& st) {
-  st.page += selectionPage;
+  st.page = withSelectionList(st.page);
   countStudies(st);
   drawFrame(st, screen::study, st.page, st.studyInMemory);
   showModeWord(st, mode::retrieve);
@@ -58,7 +58,7 @@ void openStudyList(Defchart& st) {
   }
   closeStudyHandle(st);
   closePartFile(st);
-  st.page -= selectionPage;
+  st.page = withoutSelectionList(st.page);
 }
 
 // F9: the current study leaves memory after a Y.

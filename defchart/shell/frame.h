@@ -16,9 +16,14 @@ inline constexpr int categoryAmounts = 4;
 inline constexpr int reports = 5;
 inline constexpr int chartSelection = 6;
 inline constexpr int menu = 10;  // added to a screen code: the option menu over it
+// The code that draws the option menu over the screen of screenCode.
+constexpr int withMenu(int screenCode) { return screenCode + menu; }
 }  // namespace screen
 // Added to Defchart::page while a selection list is shown.
 inline constexpr int selectionPage = 10;
+// The page while its selection list is shown, and the page again after.
+constexpr int withSelectionList(int page) { return page + selectionPage; }
+constexpr int withoutSelectionList(int page) { return page - selectionPage; }
 
 // Clears the screen and draws the frame, titles and legends of the screen
 // code (10 or more: the option menu). A page of 10 or more draws the

@@ -63,7 +63,7 @@ bool readMenuKey(Defchart& st, rt::Key& key) {
   // behind is not shown meanwhile.
   key = rt::keyTypedAhead(st.rt);
   if (key.empty()) {
-    drawFrame(st, st.screenCode + screen::menu, st.page, st.partInMemory);
+    drawFrame(st, screen::withMenu(st.screenCode), st.page, st.partInMemory);
     key = rt::waitForKey(st.rt);
   }
   if (key == rt::keys::esc) {

@@ -43,10 +43,10 @@ void showUnsavedWarning(Defchart& st, int row, int column) {
 void showNothingInMemory(Defchart& st, int column, int kind) {
   rt::locate(st.rt, 17, column);
   switch (kind) {
-    case 1: rt::print(st.rt, "No Part in Memory. "); break;
-    case 2: rt::print(st.rt, "No Study in Memory for Current Part. "); break;
-    case 3: rt::print(st.rt, "Part does not have any Samples. "); break;
-    case 4:
+    case nothing::noPart: rt::print(st.rt, "No Part in Memory. "); break;
+    case nothing::noStudyForPart: rt::print(st.rt, "No Study in Memory for Current Part. "); break;
+    case nothing::noSamples: rt::print(st.rt, "Part does not have any Samples. "); break;
+    case nothing::noStudy:
       rt::locate(st.rt, 13, column);
       rt::print(st.rt, "No Study in Memory.  ");
       break;
@@ -58,7 +58,8 @@ void showNothingInMemory(Defchart& st, int column, int kind) {
 void showDirectoryFull(Defchart& st, int& kind) {
   blankRows(st, 18, 23, 2, 50);
   writeLineAt(st, 18, 3,
-              kind == 1 ? "No more parts can be added to directory." : "No more studies can be added to directory.");
+              kind == fullDirectory::parts ? "No more parts can be added to directory."
+                                           : "No more studies can be added to directory.");
   writeLineAt(st, 19, 3, "Start new data disk, or sub directory.");
   writeLineAt(st, 20, 3, "<F10> to Continue");
   while (waitKey(st) != rt::keys::f10) {

@@ -22,7 +22,6 @@ inline constexpr int noStudy = 4;  // written at row 13
 
 // kind 1 no part, 2 no study for part, 3 no samples, 4 no study (row 13).
 void showNothingInMemory(Defchart& st, int column, int kind);
-// kind 1 parts, 2 studies; waits for F10 and sets kind to 0.
 // A study that holds all the samples it can: when samples are to be added
 // (opening false) or when it is opened and holds more than the program can
 // count (opening true). Waits for F10, then takes the message away.
@@ -30,6 +29,14 @@ void showStudyFull(Defchart& st, bool opening = false);
 // A part file with more records than a record number reaches, when the part
 // is retrieved. Waits for F10, then takes the message away.
 void showPartTooLarge(Defchart& st);
+
+// The kinds of showDirectoryFull.
+namespace fullDirectory {
+inline constexpr int parts = 1;
+inline constexpr int studies = 2;
+}  // namespace fullDirectory
+
+// kind 1 parts, 2 studies; waits for F10 and sets kind to 0.
 void showDirectoryFull(Defchart& st, int& kind);
 void blankRows(Defchart& st, int firstRow, int lastRow, int column, int width);
 
