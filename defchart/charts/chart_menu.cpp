@@ -8,7 +8,7 @@
 #include "defchart/charts/pareto_selection.h"
 #include "defchart/charts/pchart_selection.h"
 #include "defchart/charts/selection_common.h"
-#include "defchart/data/part_directory.h"
+#include "defchart/data/part_check.h"
 #include "defchart/data/study_directory.h"
 #include "defchart/shell/field_editor.h"
 #include "defchart/shell/frame.h"

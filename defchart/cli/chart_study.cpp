@@ -6,7 +6,7 @@
 
 #include "defchart/cli/part_reading.h"
 #include "defchart/cli/study_creation.h"
-#include "defchart/data/part_directory.h"
+#include "defchart/data/part_check.h"
 #include "defchart/data/record_files.h"
 #include "defchart/shell/startup.h"
 #include "runtime/files.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "defchart/data/part_check.h"
 #include "defchart/data/record_files.h"
 #include "defchart/data/study_directory.h"
 #include "defchart/shell/field_editor.h"
@@ -100,22 +101,6 @@ void loadPart(Defchart& st, int p) {
     }
   }
   clearStudy(st);
-}
-
-bool validatePart(const Defchart& st) {
-  if (allBlank(st.partDetail[partEntry::number])) return false;
-  double used = rt::val(st.categoryNames[0]);
-  double reserved = rt::val(st.partDetail[partEntry::reservedCategories]);
-  if (used > reserved || used < 0) return false;
-  return reserved == 0 || reserved == 20 || reserved == 40 || reserved == 80;
-}
-
-void showInvalidPart(Defchart& st) {
-  writeAt(st, 18, 3, "Invalid Data in Part Detail/Category Names.");
-  writeAt(st, 19, 3, "Correct Before File Save or Reports. ");
-  writeAt(st, 20, 3, "<F10> to Continue");
-  while (waitKey(st) != rt::keys::f10) {
-  }
 }
 
 void savePart(Defchart& st) {

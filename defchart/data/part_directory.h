@@ -1,6 +1,7 @@
 // Retrieving, saving and deleting parts: the part directory.
 #pragma once
 
+#include "defchart/data/part_check.h"
 #include "defchart/state.h"
 
 namespace defchart {
@@ -12,9 +13,6 @@ void openPartList(Defchart& st, PartListMode mode);
 // Part p and its latest study into memory; a part file too long to read is
 // refused with its message and memory is left as it was.
 void loadPart(Defchart& st, int p);
-// Whether the part in memory may be saved or charted.
-bool validatePart(const Defchart& st);
-void showInvalidPart(Defchart& st);
 // Before a command writes the files of the part in memory: whether the part
 // is valid; if not, the message is shown until F10 (the caller draws its
 // screen again).

@@ -10,6 +10,7 @@
 #include "defchart/shell/navigation.h"
 #include "runtime/format.h"
 #include "runtime/screen.h"
+#include "runtime/ui/text.h"
 
 namespace defchart {
 
@@ -86,15 +87,9 @@ void drawCategoryPage(Defchart& st) {
 // The label of a title field's content shows the title field's name.
 void writeContentLabel(Defchart& st, int f) {
   const std::string& name = st.partDetail[static_cast<std::size_t>(f - 1)];
-  std::string label = "Content:       ";
-  if (!allBlank(name)) {
-    label = name + ":";
-    if (name.size() < 15) label += std::string(15 - name.size(), ' ');
-  }
-  // A label of a name is 16 wide: the blank label covers the sixteenth
-  // column too, so no colon of an erased name stays behind.
-  if (label.size() < 16) label.resize(16, ' ');
-  writeAt(st, partField(f).row, 38, label);
+  // A label is at least 16 wide, so no colon of an erased name stays
+  // behind.
+  writeAt(st, partField(f).row, 38, rt::ui::padded(allBlank(name) ? std::string("Content:") : name + ":", 16));
 }
 
 // Edits the current field of the page into its table entry.

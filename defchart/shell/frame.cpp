@@ -153,9 +153,9 @@ void showModeWord(Defchart& st, int code) {
 
 void drawPartHeader(Defchart& st, int row) {
   setColours(st, st.highlightColours);
-  writeAt(st, row, 2, "PART #: " + st.partDetail[1]);
+  writeAt(st, row, 2, "PART #: " + st.partDetail[partEntry::number]);
   rt::tab(st.rt, 30);
-  rt::print(st.rt, "DESCRIPTION: " + st.partDetail[2]);
+  rt::print(st.rt, "DESCRIPTION: " + st.partDetail[partEntry::description]);
   rt::tab(st.rt, 60);
   rt::printLine(st.rt, "STUDY #: " + st.studyNumberText);
   setColours(st, st.normalColours);

@@ -49,6 +49,8 @@ constexpr FatalSignal fatalSignals[] = {
 };
 // The other signals whose handling attach changes.
 constexpr int otherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+constexpr std::size_t stopSignal = 1;  // SIGTSTP's place among them
+static_assert(otherSignals[stopSignal] == SIGTSTP);
 // The handling from before, given back by detach.
 struct sigaction previousFatalActions[std::size(fatalSignals)];
 struct sigaction previousOtherActions[std::size(otherSignals)];
@@ -144,7 +146,7 @@ void installSignalHandlers() {
   other.sa_handler = onContinue;
   ::sigaction(SIGCONT, &other, nullptr);
   // A shell without job control starts its programs with SIGTSTP ignored.
-  if (previousOtherActions[1].sa_handler != SIG_IGN) {
+  if (previousOtherActions[stopSignal].sa_handler != SIG_IGN) {
     other.sa_handler = onStop;
     ::sigaction(SIGTSTP, &other, nullptr);
   }

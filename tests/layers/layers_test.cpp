@@ -28,18 +28,6 @@ using ::testing::SizeIs;
 // as soon as its include is gone (the second test below says when); add
 // none.
 const std::set<std::pair<std::string, std::string>> knownViolations = {
-    // The state record includes a report folder for its tables.
-    {"defchart/state.h", "defchart/charts/chart_data.h"},
-    // A screen includes the option menu for the part clearing.
-    {"defchart/data/part_directory.cpp", "defchart/shell/option_menu.h"},
-    // The error handler and the option menu include the start-up for the
-    // location numbers.
-    {"defchart/shell/error_handler.cpp", "defchart/shell/startup.h"},
-    {"defchart/shell/option_menu.cpp", "defchart/shell/startup.h"},
-    // The chart menu includes other screens for the sample counts and the
-    // part check.
-    {"defchart/charts/chart_menu.cpp", "defchart/data/samples_screen.h"},
-    {"defchart/charts/chart_menu.cpp", "defchart/data/part_directory.h"},
 };
 // ---------------------------------------------------------------------------
 
