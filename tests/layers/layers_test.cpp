@@ -7,10 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tools/layer_check/layer_check.h"
@@ -22,15 +20,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-// ---------------------------------------------------------------------------
-// KNOWN VIOLATIONS, tolerated while the changes that remove them are under
-// way: each pair is a file and an include it may not have. Take a pair out
-// as soon as its include is gone (the second test below says when); add
-// none.
-const std::set<std::pair<std::string, std::string>> knownViolations = {
-};
-// ---------------------------------------------------------------------------
-
 const fs::path sourceRoot = QC_SOURCE_DIR;
 
 layer_check::Table realTable() { return layer_check::readTable(sourceRoot / "docs" / "ARCHITECTURE.md"); }
@@ -40,22 +29,9 @@ TEST(Layers, TheSourcesKeepTheTableOfTheArchitecture) {
   ASSERT_THAT(table.problems, IsEmpty());
   const layer_check::Findings found = layer_check::checkTree(sourceRoot, table);
   EXPECT_THAT(found.problems, IsEmpty());
-  std::string unexpected;
-  for (const layer_check::Violation& v : found.violations)
-    if (!knownViolations.count({v.file, v.include})) unexpected += layer_check::describe(v) + "\n";
-  EXPECT_EQ(unexpected, "") << "includes against docs/ARCHITECTURE.md \"" << layer_check::tableHeading << "\"";
-}
-
-TEST(Layers, EveryToleratedViolationIsStillThere) {
-  const layer_check::Table table = realTable();
-  ASSERT_THAT(table.problems, IsEmpty());
-  std::set<std::pair<std::string, std::string>> found;
-  for (const layer_check::Violation& v : layer_check::checkTree(sourceRoot, table).violations)
-    found.insert({v.file, v.include});
-  std::string gone;
-  for (const auto& known : knownViolations)
-    if (!found.count(known)) gone += known.first + " -> " + known.second + "\n";
-  EXPECT_EQ(gone, "") << "no longer there: take these out of knownViolations";
+  std::string against;
+  for (const layer_check::Violation& v : found.violations) against += layer_check::describe(v) + "\n";
+  EXPECT_EQ(against, "") << "includes against docs/ARCHITECTURE.md \"" << layer_check::tableHeading << "\"";
 }
 
 // ---------------------------------------------------------------------------
