@@ -104,7 +104,13 @@ void pChartDrawn(benchmark::State& state) {
   }
   if (status != defchart::chartStatus::drawn) state.SkipWithError("the P-chart was not drawn");
 }
-BENCHMARK(pChartDrawn)->ArgNames({"tall", "limits"})->Args({0, 1})->Args({0, 2})->Args({1, 1})->Args({1, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK(pChartDrawn)
+    ->ArgNames({"tall", "limits"})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 // Goal: the Pareto analysis of 400 sample records (100 groups of four, 80
 // categories) calculated and drawn (bars, category table, totals, header)

@@ -104,13 +104,18 @@ void cliExport(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(out));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(cliExport)->ArgNames({"samples", "json"})->ArgsProduct({{10000, 100000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(cliExport)
+    ->ArgNames({"samples", "json"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void cliImportJson(benchmark::State& state) {
   ImportFixture f(state.range(0));
   f.importCsv();
   const fs::path json = f.dir.work / "part.json";
-  probe(f.dir.work, {"export", "--data-path", f.dir.data.string(), "--part", "1", "--format", "json", "--output", json.string()});
+  probe(f.dir.work,
+        {"export", "--data-path", f.dir.data.string(), "--part", "1", "--format", "json", "--output", json.string()});
   const fs::path target = f.dir.work / "EMPTY";
   long peak = 0;
   for (auto _ : state) {

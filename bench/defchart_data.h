@@ -108,7 +108,8 @@ class DefchartWorkDir {
     const auto have = static_cast<int>(fs::file_size(lib) / defchart::directoryRecordLength);
     std::string bytes;
     for (int k = have + 1; k <= entries; ++k) {
-      std::string number = fitted("P" + std::to_string(k), 15), description = fitted("PART NO. " + std::to_string(k), 15);
+      std::string number = fitted("P" + std::to_string(k), 15),
+                  description = fitted("PART NO. " + std::to_string(k), 15);
       bytes += "Y" + number + description + std::string(9, ' ');
     }
     std::ofstream(lib, std::ios::binary | std::ios::app) << bytes;

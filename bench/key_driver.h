@@ -76,7 +76,9 @@ class KeyDriver {
     install(rt);
     const rt::RunOutcome out = rt::runHeadless(rt, body);
     if (!finished_) {
-      std::string why = out.ended ? "the program ended" : out.handedOver ? "the program handed over" : "the keys ran out";
+      std::string why = out.ended        ? "the program ended"
+                        : out.handedOver ? "the program handed over"
+                                         : "the keys ran out";
       state_.SkipWithError((why + " before the benchmark had its iterations").c_str());
     }
   }
@@ -89,7 +91,8 @@ class KeyDriver {
     if (state_.error_occurred()) return;
     const std::string shown = rt.screen.text(row, column, static_cast<int>(text.size()));
     if (shown != text)
-      state_.SkipWithError(("the screen shows \"" + shown + "\" where \"" + std::string(text) + "\" was expected").c_str());
+      state_.SkipWithError(
+          ("the screen shows \"" + shown + "\" where \"" + std::string(text) + "\" was expected").c_str());
   }
 
  private:
@@ -103,7 +106,7 @@ class KeyDriver {
   bool ready_ = false;  // a key is typed and not yet taken
   rt::Key readyKey_;
   Timing readyTiming_ = Timing::none;
-  bool measuring_ = false;      // the key the program is on is measured
+  bool measuring_ = false;  // the key the program is on is measured
   Timing measuredTiming_ = Timing::none;
   bool iterationOpen_ = false;  // KeepRunning began an iteration not yet given its time
   double iterationSeconds_ = 0;

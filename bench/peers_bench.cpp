@@ -136,15 +136,15 @@ void peersPChart(benchmark::State& state, Side side, const std::string& format) 
   const fs::path out = f.dir.work / ("chart." + format);
   if (side == Side::ours) {
     timeOurs(state, "pchart_" + format, f.dir.work, bench::packageProgram("defchart"),
-             {"pchart", "--data-path", f.dir.data.string(), "--part", "1", "--study", "1", "--last", "100",
-              "--format", format, "--output", out.string()},
+             {"pchart", "--data-path", f.dir.data.string(), "--part", "1", "--study", "1", "--last", "100", "--format",
+              format, "--output", out.string()},
              out);
     return;
   }
   if (f.exported.code != 0) {
-    state.SkipWithError(("defchart export of the study exited with " + std::to_string(f.exported.code) + ": " +
-                         said(f.exported.log))
-                            .c_str());
+    state.SkipWithError(
+        ("defchart export of the study exited with " + std::to_string(f.exported.code) + ": " + said(f.exported.log))
+            .c_str());
     return;
   }
   timePeer(state, "pchart_" + format, f.dir.work, rscript,
@@ -152,10 +152,19 @@ void peersPChart(benchmark::State& state, Side side, const std::string& format) 
             out.string()},
            out);
 }
-BENCHMARK_CAPTURE(peersPChart, defchart_png, Side::ours, "png")->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peersPChart, defchart_png, Side::ours, "png")
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(peersPChart, R_png, Side::peer, "png")->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(peersPChart, defchart_svg, Side::ours, "svg")->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(peersPChart, defchart_pdf, Side::ours, "pdf")->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peersPChart, defchart_svg, Side::ours, "svg")
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(peersPChart, defchart_pdf, Side::ours, "pdf")
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 // The observations of an experiment file as CSV: a column per factor, named
 // A, B, ... and holding its level, and the response y, a row per response.

@@ -23,7 +23,8 @@ void printOnePage(rt::Runtime& rt, bool withScreenCopy) {
     rt::lprint(rt, "\x0c");
   }
   for (int line = 1; line <= 60; ++line)
-    rt::lprintUsing(rt, "  ###  \\              \\  ###.#####  ####.##\r", {double(line), "CATEGORY NAME", line * 0.731, line * 3.3});
+    rt::lprintUsing(rt, "  ###  \\              \\  ###.#####  ####.##\r",
+                    {double(line), "CATEGORY NAME", line * 0.731, line * 3.3});
   rt::lprint(rt, "\x0c");
   rt::endPrintJob(rt);
 }

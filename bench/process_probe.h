@@ -88,7 +88,8 @@ inline ProbeResult probeRun(const fs::path& work, const std::string& program, co
 
 // The same run, and an error naming the program and its first argument, with
 // what it said, when it does not exit with 0.
-inline ProbeResult probeChecked(const fs::path& work, const std::string& program, const std::vector<std::string>& args) {
+inline ProbeResult probeChecked(const fs::path& work, const std::string& program,
+                                const std::vector<std::string>& args) {
   ProbeResult r = probeRun(work, program, args);
   if (r.code != 0)
     throw std::runtime_error(fs::path(program).filename().string() + (args.empty() ? "" : " " + args.front()) +

@@ -89,8 +89,7 @@ class TerminalModel {
   void resize(int rows, int cols) {
     std::vector<Cell> cells(static_cast<std::size_t>(rows * cols));
     for (int r = 0; r < std::min(rows, rows_); ++r)
-      for (int c = 0; c < std::min(cols, cols_); ++c)
-        cells[static_cast<std::size_t>(r * cols + c)] = cell(r, c);
+      for (int c = 0; c < std::min(cols, cols_); ++c) cells[static_cast<std::size_t>(r * cols + c)] = cell(r, c);
     cells_ = std::move(cells);
     rows_ = rows;
     cols_ = cols;
@@ -166,15 +165,11 @@ class TerminalModel {
           print(U'\uFFFD');
         }
         return;
-      case State::escape:
-        escape(b);
-        return;
+      case State::escape: escape(b); return;
       case State::escapeIntermediate:  // a character set choice and the like
         if (b < 0x20 || b >= 0x30) state_ = State::ground;
         return;
-      case State::csi:
-        csiByte(b);
-        return;
+      case State::csi: csiByte(b); return;
       case State::controlString:  // OSC, DCS, APC, PM, SOS: read and ignored
         if (b == 0x07) state_ = State::ground;
         if (b == 0x1B) state_ = State::controlStringEscape;
@@ -187,22 +182,13 @@ class TerminalModel {
 
   void control(unsigned char b) {
     switch (b) {
-      case '\b':
-        moveTo(row_, col_ - 1);
-        break;
-      case '\t':
-        moveTo(row_, std::min((col_ / 8 + 1) * 8, cols_ - 1));
-        break;
+      case '\b': moveTo(row_, col_ - 1); break;
+      case '\t': moveTo(row_, std::min((col_ / 8 + 1) * 8, cols_ - 1)); break;
       case '\n':
       case '\v':
-      case '\f':
-        lineFeed();
-        break;
-      case '\r':
-        moveTo(row_, 0);
-        break;
-      default:
-        break;  // BEL, SO, SI, ...
+      case '\f': lineFeed(); break;
+      case '\r': moveTo(row_, 0); break;
+      default: break;  // BEL, SO, SI, ...
     }
   }
 
@@ -220,28 +206,16 @@ class TerminalModel {
       case 'P':
       case '_':
       case '^':
-      case 'X':
-        state_ = State::controlString;
-        break;
-      case '7':
-        saveCursor();
-        break;
-      case '8':
-        restoreCursor();
-        break;
-      case 'D':
-        lineFeed();
-        break;
+      case 'X': state_ = State::controlString; break;
+      case '7': saveCursor(); break;
+      case '8': restoreCursor(); break;
+      case 'D': lineFeed(); break;
       case 'E':
         lineFeed();
         moveTo(row_, 0);
         break;
-      case 'M':
-        reverseIndex();
-        break;
-      case 'c':
-        reset();
-        break;
+      case 'M': reverseIndex(); break;
+      case 'c': reset(); break;
       default:
         if (b >= 0x20 && b < 0x30) state_ = State::escapeIntermediate;
         break;  // ESC = and ESC > (keypad modes) and the rest
@@ -282,7 +256,8 @@ class TerminalModel {
     const int n = param(0, 1);
     if (prefix_ == '?') {
       if (final == 'h' || final == 'l') privateModes(final == 'h');
-      if (final == 'n' && param(0, 0, false) == 6) replies_ += "\x1b[?" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R";
+      if (final == 'n' && param(0, 0, false) == 6)
+        replies_ += "\x1b[?" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R";
       return;
     }
     if (prefix_ != 0) return;
@@ -301,7 +276,9 @@ class TerminalModel {
       case 'd': moveTo(n - 1, col_); break;
       case 'H':
       case 'f': moveTo(param(0, 1) - 1, param(1, 1) - 1); break;
-      case 'I': for (int i = 0; i < n; ++i) control('\t'); break;
+      case 'I':
+        for (int i = 0; i < n; ++i) control('\t');
+        break;
       case 'Z': moveTo(row_, std::max(((col_ - 1) / 8) * 8, 0)); break;
       case 'J': eraseDisplay(param(0, 0, false)); break;
       case 'K': eraseLine(param(0, 0, false)); break;
@@ -337,7 +314,8 @@ class TerminalModel {
         break;
       case 'n':
         if (param(0, 0, false) == 5) replies_ += "\x1b[0n";
-        if (param(0, 0, false) == 6) replies_ += "\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R";
+        if (param(0, 0, false) == 6)
+          replies_ += "\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R";
         break;
       case 'c':
         if (param(0, 0, false) == 0) replies_ += "\x1b[?62;22c";
@@ -535,7 +513,9 @@ struct ExpectedScreen {
   ExpectedScreen() {
     for (auto& row : text) row.assign(80, U' ');
   }
-  void put(int row, int col, std::u32string_view s) { text[row - 1].replace(static_cast<std::size_t>(col - 1), s.size(), s); }
+  void put(int row, int col, std::u32string_view s) {
+    text[row - 1].replace(static_cast<std::size_t>(col - 1), s.size(), s);
+  }
   void blackCells(int row, int from, int to) {
     for (int c = from; c <= to; ++c) black[row - 1][c - 1] = true;
   }
@@ -635,9 +615,9 @@ std::string firstDifference(const TerminalModel& t, const ExpectedScreen& e) {
 // the first field.
 bool showsPartDetail(const TerminalModel& t, int top = 1, int left = 1) {
   auto at = [&](int row, int col, std::u32string_view s) { return t.textAt(top + row - 1, left + col - 1, s); };
-  return at(2, 9, U"PART DETAIL ") && at(2, 65, U"NEW") && at(4, 2, U"Part #:") &&
-         at(13, 2, U"Reserved Categories:") && at(14, 2, U"(Valid Amounts are: 0,20,40,80)") &&
-         at(23, 2, U"<Esc>  Exit ") && t.cursorRow() == top + 3 && t.cursorCol() == left + 16;
+  return at(2, 9, U"PART DETAIL ") && at(2, 65, U"NEW") && at(4, 2, U"Part #:") && at(13, 2, U"Reserved Categories:") &&
+         at(14, 2, U"(Valid Amounts are: 0,20,40,80)") && at(23, 2, U"<Esc>  Exit ") && t.cursorRow() == top + 3 &&
+         t.cursorCol() == left + 16;
 }
 
 // ---------------------------------------------------------------------------
@@ -743,10 +723,10 @@ class WorkDir {
 
 // What a wait on the terminal saw.
 struct Wait {
-  bool done = false;          // the screen was reached and the program then went quiet
-  Clock::time_point at{};     // when the byte that completed the screen arrived
-  std::size_t bytes = 0;      // bytes the terminal received during the wait
-  std::string problem;        // why not done
+  bool done = false;       // the screen was reached and the program then went quiet
+  Clock::time_point at{};  // when the byte that completed the screen arrived
+  std::size_t bytes = 0;   // bytes the terminal received during the wait
+  std::string problem;     // why not done
 };
 
 // A package program on a terminal of its own, killed and reaped at the end.
@@ -820,8 +800,7 @@ class Program {
         return w;
       }
       const auto until = isReady ? std::min(lastByte + quiet, deadline) : deadline;
-      const int timeout =
-          static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+      const int timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
       pollfd p{master_, POLLIN, 0};
       int n = ::poll(&p, 1, std::max(timeout, 0));
       if (n < 0 && errno == EINTR) continue;
@@ -949,8 +928,14 @@ void BM_ProgramFirstMenu(benchmark::State& state, const char* program) {
     state.SkipWithError(e.what());
   }
 }
-BENCHMARK_CAPTURE(BM_ProgramFirstMenu, defchart, "defchart")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProgramFirstMenu, PKGMENU, "PKGMENU")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramFirstMenu, defchart, "defchart")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramFirstMenu, PKGMENU, "PKGMENU")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Goal: under 10 ms of processor time used by the chart program in ten
 // seconds of waiting for a key on its option menu. cpu_ms is the time on a

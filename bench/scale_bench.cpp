@@ -49,8 +49,7 @@ const bench::DefchartWorkDir& scaleData(const Scale& s) {
   if (!dir) {
     dir = std::make_unique<bench::DefchartWorkDir>();
     dir->addPart("WIDGET", 20);
-    dir->fillFirstStudy(s.samples,
-                        {{1, 10}, {s.retrieveFrom - 10, s.retrieveFrom + 19}, {s.samples - 19, s.samples}});
+    dir->fillFirstStudy(s.samples, {{1, 10}, {s.retrieveFrom - 10, s.retrieveFrom + 19}, {s.samples - 19, s.samples}});
     dir->extendDirectory(s.entries);
     if (s.entries > 1000) dir->addPartFiles(s.entries);
   }
@@ -83,8 +82,7 @@ BENCHMARK(samplesScreenOpen)->ArgName("large")->Arg(0)->Arg(1)->UseManualTime()-
 // the page at 999,991); the typed digits are not timed.
 void samplesRetrieve(benchmark::State& state) {
   const Scale s = scaleOf(state);
-  runScale(state, "{F3}",
-           {bench::timedPart("{F4}"), bench::untimed(s.startTyped), bench::timed("{ENTER}")}, 5, 2,
+  runScale(state, "{F3}", {bench::timedPart("{F4}"), bench::untimed(s.startTyped), bench::timed("{ENTER}")}, 5, 2,
            (s.retrieveFrom < 1000 ? "  " : "") + std::to_string(s.retrieveFrom) + ":");
 }
 BENCHMARK(samplesRetrieve)->ArgName("large")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -98,11 +96,16 @@ BENCHMARK(samplesRetrieve)->ArgName("large")->Arg(0)->Arg(1)->UseManualTime()->U
 void samplesPaging(benchmark::State& state) {
   const Scale s = scaleOf(state);
   const bool up = state.range(1) != 0;
-  runScale(state, "{F3}{F4}" + s.startTyped + "{ENTER}",
-           {up ? bench::untimed("{PGDN}") : bench::timed("{PGDN}"), up ? bench::timed("{PGUP}") : bench::untimed("{PGUP}")},
-           2, 65, "EDIT");
+  runScale(
+      state, "{F3}{F4}" + s.startTyped + "{ENTER}",
+      {up ? bench::untimed("{PGDN}") : bench::timed("{PGDN}"), up ? bench::timed("{PGUP}") : bench::untimed("{PGUP}")},
+      2, 65, "EDIT");
 }
-BENCHMARK(samplesPaging)->ArgNames({"large", "up"})->ArgsProduct({{0, 2, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(samplesPaging)
+    ->ArgNames({"large", "up"})
+    ->ArgsProduct({{0, 2, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Goal: the page at sample 999,991 of the large study (the samples screen's
 // own page load and drawing, which Enter after F4 and the paging keys call)
@@ -151,6 +154,12 @@ void partListLastPage(benchmark::State& state) {
   // The run ends as the timed PgDn is typed: the page before the last is shown.
   runScale(state, "", cycle, 5, 2, " " + std::to_string((pages - 2) * 10 + 1) + " ");
 }
-BENCHMARK(partListLastPage)->ArgName("large")->Arg(0)->Arg(1)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(partListLastPage)
+    ->ArgName("large")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

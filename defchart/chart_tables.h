@@ -33,11 +33,11 @@ inline constexpr std::size_t categories = 3;        // Pareto
 inline constexpr std::size_t firstSample = 4;
 inline constexpr std::size_t lastSample = 5;
 inline constexpr std::size_t study = 6;
-inline constexpr std::size_t samplesCharted = 7;    // N
-inline constexpr std::size_t analysisTitle = 8;     // P-chart
-inline constexpr std::size_t lastChartedSample = 8; // Pareto
+inline constexpr std::size_t samplesCharted = 7;     // N
+inline constexpr std::size_t analysisTitle = 8;      // P-chart
+inline constexpr std::size_t lastChartedSample = 8;  // Pareto
 inline constexpr std::size_t dataTable = 9;
-inline constexpr std::size_t allSamples = 10;       // Pareto
+inline constexpr std::size_t allSamples = 10;  // Pareto
 }  // namespace chartEntry
 
 // The samples (or, for an all-samples Pareto, the groups of four) a chart

@@ -90,9 +90,9 @@ struct DefchartVariables {
   EditParams edit;
 
   // The part in memory.
-  std::array<std::string, 11> partDetail{};      // entries 1 to 10
-  std::array<std::string, 81> categoryNames{};   // 0: number in use; 1 to 80: names
-  std::array<std::string, 81> categoryAmounts{}; // amounts of the sample being edited
+  std::array<std::string, 11> partDetail{};       // entries 1 to 10
+  std::array<std::string, 81> categoryNames{};    // 0: number in use; 1 to 80: names
+  std::array<std::string, 81> categoryAmounts{};  // amounts of the sample being edited
   int currentPart = 0;
   int partInMemory = 0;
   int partFromEmptyEntry = 0;

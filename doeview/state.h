@@ -51,7 +51,7 @@ struct DoeviewVariables {
   std::string blockBytes;  // EXPT.BLK as handed over
   AnalysisResults results;
   OptimalCombination optimum;
-  FTable fTable;           // read for each calculation; pooling and the optimum use it too
+  FTable fTable;  // read for each calculation; pooling and the optimum use it too
   // Graphics mode of the response plots: 2 (640 by 200, 8 by 8 cell) or 3
   // (720 by 348, 9 by 14 cell); chosen at start-up from displayType, or from
   // the handed-over cell size when displayType is neither "C" nor "H".

@@ -15,25 +15,21 @@
 //
 // Every file, printer and program-start service raises its failures with a
 // number from this table, so the handler sees one vocabulary.
-#include <cerrno>
-
 #include "runtime/errors.h"
+
+#include <cerrno>
 
 namespace rt {
 
 int errorNumberForErrno(int errnoValue, bool missingIsPath) {
   switch (errnoValue) {
-    case ENOENT:
-      return missingIsPath ? err::pathNotFound : err::fileNotFound;
-    case ENOTDIR:
-      return err::pathNotFound;
-    case EISDIR:
-      return err::pathFileAccess;
+    case ENOENT: return missingIsPath ? err::pathNotFound : err::fileNotFound;
+    case ENOTDIR: return err::pathNotFound;
+    case EISDIR: return err::pathFileAccess;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-      return err::permissionDenied;
+    case ETXTBSY: return err::permissionDenied;
     case ENOSPC:
 #if defined(EDQUOT)
     case EDQUOT:
@@ -41,21 +37,17 @@ int errorNumberForErrno(int errnoValue, bool missingIsPath) {
       return err::diskFull;
     case ENAMETOOLONG:
     case EINVAL:
-    case EILSEQ:
-      return err::badFileName;
+    case EILSEQ: return err::badFileName;
     case EMFILE:
-    case ENFILE:
-      return err::tooManyFiles;
-    case EIO:
-      return err::deviceIoError;
+    case ENFILE: return err::tooManyFiles;
+    case EIO: return err::deviceIoError;
     case ENXIO:
     case ENODEV:
 #if defined(ENOMEDIUM)
     case ENOMEDIUM:
 #endif
       return err::diskNotReady;
-    default:
-      return err::deviceIoError;
+    default: return err::deviceIoError;
   }
 }
 

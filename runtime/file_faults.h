@@ -10,9 +10,9 @@
 namespace rt {
 
 struct FileFaults {
-  long steps = 0;                          // steps tried so far
-  std::function<int(long step)> before;    // errno to fail the step with; 0 to carry it out
-  std::function<void(long step)> after;    // after a step that succeeded
+  long steps = 0;                        // steps tried so far
+  std::function<int(long step)> before;  // errno to fail the step with; 0 to carry it out
+  std::function<void(long step)> after;  // after a step that succeeded
 };
 
 }  // namespace rt

@@ -324,7 +324,8 @@ int writeRecordsAt(Runtime& rt, int handle, long n, std::string_view bytes, bool
     // user put it right and retries), the file is opened for writing.
     int fd = openRetrying(f->hostPath, O_RDWR);
     if (fd < 0) return errorNumberForPath(errno, f->hostPath);
-    struct stat was {}, now {};
+    struct stat was {
+    }, now{};
     if (::fstat(f->fd, &was) != 0 || ::fstat(fd, &now) != 0 || !sameFile(was, now)) {
       ::close(fd);  // the name stands for another file now
       return err::permissionDenied;

@@ -23,8 +23,8 @@
 #include "runtime/format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -158,8 +158,8 @@ struct Field {
   FieldKind kind = FieldKind::None;
   std::size_t length = 0;  // characters of the template it takes
   // number fields
-  int lead = 0;       // digit positions before the point (commas included)
-  int decimals = 0;   // digit positions after the point
+  int lead = 0;      // digit positions before the point (commas included)
+  int decimals = 0;  // digit positions after the point
   bool point = false;
   bool separators = false;
   bool exponent = false;
@@ -257,10 +257,8 @@ std::string formatNumber(const Field& f, double value) {
 
 std::string formatText(const Field& f, const std::string& text) {
   switch (f.kind) {
-    case FieldKind::WholeText:
-      return text;
-    case FieldKind::FirstChar:
-      return text.substr(0, 1);
+    case FieldKind::WholeText: return text;
+    case FieldKind::FirstChar: return text.substr(0, 1);
     default: {
       std::string s = text.substr(0, f.length);
       s.resize(f.length, ' ');

@@ -132,9 +132,7 @@ void drawLine(Graphics& g, Pixel p, Pixel q, int colour, LineKind kind, std::uin
   const Area a = drawingArea(g);
   const bool on = colour != 0;
   switch (kind) {
-    case LineKind::Line:
-      lineSegment(g, a, p, q, on, style);
-      break;
+    case LineKind::Line: lineSegment(g, a, p, q, on, style); break;
     case LineKind::Box:
       segment(g, a, {p.x, p.y}, {q.x, p.y}, on, style);
       segment(g, a, {q.x, p.y}, {q.x, q.y}, on, style);
@@ -200,17 +198,10 @@ long markerCoordinate(std::string_view s, std::size_t& i, bool& relative) {
 void screenMode(Runtime& rt, int mode) {
   int width = 0, height = 0, cw = 0, ch = 0;
   switch (mode) {
-    case 0:
-      break;
-    case 2:
-      width = 640, height = 200, cw = 8, ch = 8;
-      break;
-    case 3:
-      width = 720, height = 348, cw = 9, ch = 14;
-      break;
-    default:
-      raiseError(rt, err::illegalFunctionCall);
-      return;
+    case 0: break;
+    case 2: width = 640, height = 200, cw = 8, ch = 8; break;
+    case 3: width = 720, height = 348, cw = 9, ch = 14; break;
+    default: raiseError(rt, err::illegalFunctionCall); return;
   }
   Graphics& g = rt.graphics;
   DisplayList* recording = g.recording;
@@ -239,8 +230,7 @@ void pset(Runtime& rt, double x, double y, int colour) {
   g.penY = p.y;
 }
 
-void line(Runtime& rt, double x1, double y1, double x2, double y2, int colour, LineKind kind,
-          std::uint16_t style) {
+void line(Runtime& rt, double x1, double y1, double x2, double y2, int colour, LineKind kind, std::uint16_t style) {
   Pixel p, q;
   if (!ready(rt, [&] {
         if (int e = toViewport(rt.graphics, x1, y1, p)) return e;
@@ -315,15 +305,9 @@ void drawMarker(Runtime& rt, std::string_view commands) {
     long dx = 0, dy = 0;
     Pixel from = pen(g), to = from;
     switch (c) {
-      case 'B':
-        noDraw = true;
-        continue;
-      case 'N':
-        noMove = true;
-        continue;
-      case 'C':
-        colour = markerCount(commands, i) != 0 ? 1 : 0;
-        continue;
+      case 'B': noDraw = true; continue;
+      case 'N': noMove = true; continue;
+      case 'C': colour = markerCount(commands, i) != 0 ? 1 : 0; continue;
       case 'U': dy = -1; break;
       case 'D': dy = 1; break;
       case 'L': dx = -1; break;

@@ -42,8 +42,8 @@ void screenMode(Runtime& rt, int mode);
 void pset(Runtime& rt, double x, double y, int colour = 1);
 // A line (or box, filled box) between two points in the foreground colour
 // with a 16-bit on/off style; the pen ends at the second point.
-void line(Runtime& rt, double x1, double y1, double x2, double y2, int colour = 1,
-          LineKind kind = LineKind::Line, std::uint16_t style = 0xFFFF);
+void line(Runtime& rt, double x1, double y1, double x2, double y2, int colour = 1, LineKind kind = LineKind::Line,
+          std::uint16_t style = 0xFFFF);
 void lineFromPen(Runtime& rt, double x2, double y2, int colour = 1, LineKind kind = LineKind::Line,
                  std::uint16_t style = 0xFFFF);
 // Screen pixels, corners in either order, on the screen (else error 5); the

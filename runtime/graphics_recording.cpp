@@ -94,18 +94,10 @@ void recordScroll(DisplayList& list, int pixels) {
     const DrawOp& op = old[i];
     const int y1 = op.y1 - pixels, y2 = op.y2 - pixels;
     switch (op.kind) {
-      case DrawKind::Line:
-        recordLine(list, screen, op.x1, y1, op.x2, y2, op.colour, op.style);
-        break;
-      case DrawKind::Box:
-        recordBox(list, screen, op.x1, y1, op.x2, y2, op.colour, op.style);
-        break;
-      case DrawKind::FilledBox:
-        recordFilledBox(list, screen, op.x1, y1, op.x2, y2, op.colour);
-        break;
-      case DrawKind::Pixel:
-        recordPixel(list, screen, op.x1, y1, op.colour);
-        break;
+      case DrawKind::Line: recordLine(list, screen, op.x1, y1, op.x2, y2, op.colour, op.style); break;
+      case DrawKind::Box: recordBox(list, screen, op.x1, y1, op.x2, y2, op.colour, op.style); break;
+      case DrawKind::FilledBox: recordFilledBox(list, screen, op.x1, y1, op.x2, y2, op.colour); break;
+      case DrawKind::Pixel: recordPixel(list, screen, op.x1, y1, op.colour); break;
     }
   }
   before[old.size()] = list.ops.size();

@@ -34,7 +34,7 @@ struct DrawOp {
 };
 
 struct TextCell {
-  int row = 0, col = 0;  // 1-based
+  int row = 0, col = 0;   // 1-based
   std::uint8_t ch = ' ';  // code page 437
   // How many ops were drawn before the cell was written: the cell covers
   // them (a text cell clears its pixels), the later ones are drawn over it.
@@ -43,7 +43,7 @@ struct TextCell {
 };
 
 struct DisplayList {
-  int mode = 0;  // 0 (nothing to draw), 2 or 3
+  int mode = 0;               // 0 (nothing to draw), 2 or 3
   int width = 0, height = 0;  // pixels
   int cellWidth = 0, cellHeight = 0;
   std::vector<DrawOp> ops;  // in drawing order

@@ -38,8 +38,8 @@ struct RunOutcome {
   bool ended = false;  // EndProgram
   int endStatus = 0;
   bool handedOver = false;
-  std::string handedOverTo;      // the name asked for
-  std::string handedOverPath;    // the file found
+  std::string handedOverTo;    // the name asked for
+  std::string handedOverPath;  // the file found
   // The print job still open at the end could not be delivered: the
   // printer error, which the program's handler never saw.
   bool lastPrintoutUndelivered = false;

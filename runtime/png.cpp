@@ -3,8 +3,8 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -19,7 +19,7 @@ namespace rt {
 namespace {
 
 struct WriteState {
-  std::FILE* file = nullptr;   // the file written, or
+  std::FILE* file = nullptr;     // the file written, or
   std::string* bytes = nullptr;  // the bytes the picture is appended to
   png_structp png = nullptr;
   png_infop info = nullptr;

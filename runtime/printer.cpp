@@ -204,7 +204,8 @@ bool configurePrinter(Runtime& rt, std::string& problem) {
   PrinterSetting setting;
   if (!parsePrinterSetting(std::getenv("QC_PRINTER"), cwd, setting, problem)) return false;
   // Paper in PDF needs the renderer's module.
-  if ((setting.kind == PrinterKind::Pdf || setting.kind == PrinterKind::PrintQueue) && printing::pdfModulePath(problem).empty())
+  if ((setting.kind == PrinterKind::Pdf || setting.kind == PrinterKind::PrintQueue) &&
+      printing::pdfModulePath(problem).empty())
     return false;
   rt.printer.setting = setting;
   return true;
@@ -239,8 +240,10 @@ void endPrintJob(Runtime& rt) {
     return e ? printerError(e) : 0;
   });
   if (done) {
-    if (toFolder) p.printedFiles.push_back(path);
-    else ++p.jobsQueued;
+    if (toFolder)
+      p.printedFiles.push_back(path);
+    else
+      ++p.jobsQueued;
   }
   printing::abandonFolderJob(job.folder);
   p.job.reset();

@@ -57,9 +57,9 @@ struct Printer {
   int column = 1;
   int screenCopies = 0;
   std::unique_ptr<PrintJob, PrintJobDeleter> job;  // the PDF job being printed
-  printing::RawDeviceJob rawDevice;                 // the raw device, open while a job runs
-  std::vector<std::string> printedFiles;            // PDF files written, in order
-  int jobsQueued = 0;                               // jobs the print queue took
+  printing::RawDeviceJob rawDevice;                // the raw device, open while a job runs
+  std::vector<std::string> printedFiles;           // PDF files written, in order
+  int jobsQueued = 0;                              // jobs the print queue took
   // How long a raw device may take to open or to take more bytes.
   std::chrono::milliseconds deviceTimeLimit = printing::rawDeviceTimeLimit;
 };

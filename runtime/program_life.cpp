@@ -92,7 +92,8 @@ ProgramLife runProgramLife(Runtime& rt, const ProgramHost& host, const std::func
   closeAllFiles(rt);
   giveConsoleBack(host);
   if (life.lastPrintoutError != 0)
-    tell(host, "the last printout could not be delivered (printer error " + std::to_string(life.lastPrintoutError) + ")");
+    tell(host,
+         "the last printout could not be delivered (printer error " + std::to_string(life.lastPrintoutError) + ")");
   life.exitStatus = exitStatusOf(life);
   return life;
 }

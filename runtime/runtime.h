@@ -78,7 +78,7 @@ struct Runtime {
 
 // Keys. Each shows the screen first; the waits also end the print job
 // (outside the error handler).
-Key inkey(Runtime& rt);       // the waiting key, or "" when none
+Key inkey(Runtime& rt);  // the waiting key, or "" when none
 // The key typed ahead, or "" when none, without showing the screen: for a
 // screen that is drawn only when no key is waiting.
 Key keyTypedAhead(Runtime& rt);

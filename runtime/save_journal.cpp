@@ -136,9 +136,9 @@ Decoded decode(std::string_view file) {
     // The journal is created with its heading synced before any note: a
     // crash in between leaves it empty, cut short or (on some file systems)
     // zeros, and nothing was changed.
-    const bool unwritten = file.size() <= magic.size() &&
-                           (magic.substr(0, file.size()) == file ||
-                            std::all_of(file.begin(), file.end(), [](char c) { return c == 0; }));
+    const bool unwritten =
+        file.size() <= magic.size() &&
+        (magic.substr(0, file.size()) == file || std::all_of(file.begin(), file.end(), [](char c) { return c == 0; }));
     d.damaged = !unwritten;
     return d;
   }
@@ -457,7 +457,8 @@ int openSaveDirectory(SaveJournal& j) {
 // The name in the journal's directory of a data file the save changes, or
 // "" when the file is somewhere else.
 std::string nameInDirectory(const SaveJournal& j, const std::string& hostPath) {
-  struct stat dir {}, parent {};
+  struct stat dir {
+  }, parent{};
   if (::fstat(j.dirFd, &dir) != 0 || ::stat(parentOf(hostPath).c_str(), &parent) != 0) return {};
   if (dir.st_dev != parent.st_dev || dir.st_ino != parent.st_ino) return {};
   std::string name = lastPart(hostPath);
@@ -700,8 +701,7 @@ int noteBeforeWrite(Runtime& rt, const OpenFile& file, long long offset, std::si
       n.path = f->path;
       n.offset = b * blockSize;
       const long long size = std::min((runEnd + 1) * blockSize, f->length) - n.offset;
-      if (int e = readRange(file.fd, n.offset, static_cast<std::size_t>(size), n.bytes))
-        return errorNumberForErrno(e);
+      if (int e = readRange(file.fd, n.offset, static_cast<std::size_t>(size), n.bytes)) return errorNumberForErrno(e);
       if (int e = appendWriteNote(rt, std::move(n))) return e;
       if (j.direct) break;
       for (long long k = b; k <= runEnd; ++k) f->keptBlocks.insert(k);

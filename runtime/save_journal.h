@@ -66,38 +66,38 @@ struct SaveJournal {
 
   JournalRefusalHandler refused;  // installed by the program; kept over saves
 
-  int depth = 0;             // open scopes
+  int depth = 0;  // open scopes
   SaveKind kind = SaveKind::Ordinary;
-  std::string journalName;   // as the program names it (for a recovery during the save)
-  std::string path;          // host path of the journal file
-  std::string name;          // its name in its directory
-  int dirFd = -1;            // its directory, once the save changed something
-  int fd = -1;               // the journal file, once the save changed something
-  long long end = 0;         // its length
-  bool changed = false;      // a change of the save may have reached the disk
-  bool direct = false;       // a SaveKind::FreesSpace save without a journal
-  bool directSynced = false; // its marking entry is on the disk
+  std::string journalName;    // as the program names it (for a recovery during the save)
+  std::string path;           // host path of the journal file
+  std::string name;           // its name in its directory
+  int dirFd = -1;             // its directory, once the save changed something
+  int fd = -1;                // the journal file, once the save changed something
+  long long end = 0;          // its length
+  bool changed = false;       // a change of the save may have reached the disk
+  bool direct = false;        // a SaveKind::FreesSpace save without a journal
+  bool directSynced = false;  // its marking entry is on the disk
   // What the save changed, in the order of the changes; undone in reverse.
   // Files are named within the journal's directory, so that the journal
   // stays true however the directory is reached, moved or copied.
   struct Note {
-    char kind = 0;           // 'F' first change of a file, 'P' bytes overwritten, 'R' file put aside
-    std::string path;        // name of the data file in the journal's directory
-    bool existed = false;    // 'F': false when the save creates the file
-    long long length = 0;    // 'F': its length before the save
-    long long offset = 0;    // 'P': where the bytes were
-    std::string bytes;       // 'P': the bytes before the save
-    std::string keptAs;      // 'R': the name the file waits under until the commit
+    char kind = 0;         // 'F' first change of a file, 'P' bytes overwritten, 'R' file put aside
+    std::string path;      // name of the data file in the journal's directory
+    bool existed = false;  // 'F': false when the save creates the file
+    long long length = 0;  // 'F': its length before the save
+    long long offset = 0;  // 'P': where the bytes were
+    std::string bytes;     // 'P': the bytes before the save
+    std::string keptAs;    // 'R': the name the file waits under until the commit
   };
   std::vector<Note> notes;
   // The files the save changed, to find their notes.
   struct File {
-    std::string path;        // name in the journal's directory
+    std::string path;  // name in the journal's directory
     dev_t device = 0;
-    ino_t inode = 0;         // 0 until a file the save creates is there
+    ino_t inode = 0;  // 0 until a file the save creates is there
     bool existed = false;
     long long length = 0;
-    bool wholeKept = false;  // the whole original content is noted
+    bool wholeKept = false;          // the whole original content is noted
     std::set<long long> keptBlocks;  // of a bigger file, the blocks noted
   };
   std::vector<File> files;

@@ -58,7 +58,10 @@ void print(Runtime& rt, std::string_view text);
 // Ends the line: the cursor goes to column 1 of the next row; on row 25 the
 // screen scrolls up one row.
 void newline(Runtime& rt);
-inline void printLine(Runtime& rt, std::string_view text) { print(rt, text); newline(rt); }
+inline void printLine(Runtime& rt, std::string_view text) {
+  print(rt, text);
+  newline(rt);
+}
 // Writes text from (row, column).
 inline void printAt(Runtime& rt, int row, int column, std::string_view text) {
   locate(rt, row, column);

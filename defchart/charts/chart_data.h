@@ -23,15 +23,15 @@ struct PChartStats {
   int status = chartStatus::drawn;
   int badSample = 0;  // badData: the position of the first sample found bad
   int limitSelection = 1;
-  float pb = 0;      // plain mean of the sample fractions
-  float pbSpec = 0;  // PB for selections 1 and 2, PB'(%) / 100 for 3 and 4
-  float nbar = 0;    // average sample size
-  float nmin = 0;    // smallest sample size
-  float pmax = 0;    // largest sample fraction
-  float top = 0;     // the scale top
-  float ucl = 0;     // selections 1 and 3
-  float lcl = 0;     // selections 1 and 3, clipped to 0
-  float sigma = 0;   // selections 1 and 3
+  float pb = 0;                                          // plain mean of the sample fractions
+  float pbSpec = 0;                                      // PB for selections 1 and 2, PB'(%) / 100 for 3 and 4
+  float nbar = 0;                                        // average sample size
+  float nmin = 0;                                        // smallest sample size
+  float pmax = 0;                                        // largest sample fraction
+  float top = 0;                                         // the scale top
+  float ucl = 0;                                         // selections 1 and 3
+  float lcl = 0;                                         // selections 1 and 3, clipped to 0
+  float sigma = 0;                                       // selections 1 and 3
   std::array<float, SampleSeries::capacity + 1> p{};     // fraction of sample i
   std::array<float, SampleSeries::capacity + 1> ucli{};  // selections 2 and 4, per sample
   std::array<float, SampleSeries::capacity + 1> lcli{};  // selections 2 and 4, not clipped
@@ -43,15 +43,15 @@ struct ParetoResult {
   static constexpr int maxShown = 15;
   int status = chartStatus::drawn;
   int reportType = 1;
-  int categories = 0;  // C
-  int shown = 0;       // S: C, at most 15
+  int categories = 0;                            // C
+  int shown = 0;                                 // S: C, at most 15
   std::array<float, maxCategories + 1> total{};  // per category 1..C
   std::array<int, maxCategories + 1> order{};    // category numbers, largest total first
-  float sumOfTotals = 0;  // of all C categories
-  float base = 0;         // sum of totals (types 1, 3) or totalSampled (types 2, 4)
+  float sumOfTotals = 0;                         // of all C categories
+  float base = 0;                                // sum of totals (types 1, 3) or totalSampled (types 2, 4)
   float totalSampled = 0;
-  float top = 0;  // total(order(1))
-  float pct1 = 0; // total(order(1)) * 100 / base: the bar scale's end
+  float top = 0;   // total(order(1))
+  float pct1 = 0;  // total(order(1)) * 100 / base: the bar scale's end
 };
 
 }  // namespace defchart

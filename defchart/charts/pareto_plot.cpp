@@ -88,7 +88,8 @@ void drawTable(Defchart& st, const ParetoResult& r, const std::string& title, in
                                  : "\\                            \\#######    ####,###";
   for (int k = 1; k <= r.shown; ++k) {
     const auto c = static_cast<std::size_t>(r.order[static_cast<std::size_t>(k)]);
-    rt::printAt(st.rt, firstBarRow + k - 1, 1, rt::formatUsing(row, {names[c], r.total[c], paretoShare(r, r.total[c])}));
+    rt::printAt(st.rt, firstBarRow + k - 1, 1,
+                rt::formatUsing(row, {names[c], r.total[c], paretoShare(r, r.total[c])}));
   }
   rt::printAt(st.rt, lastRow + 2, 1, rt::formatUsing("TOTAL SAMPLED: ##,###,###", {r.totalSampled}));
   switch (r.reportType) {
@@ -98,9 +99,7 @@ void drawTable(Defchart& st, const ParetoResult& r, const std::string& title, in
     case 4:
       rt::printAt(st.rt, lastRow + 2, 31, rt::formatUsing("           ####,###", {paretoShare(r, r.sumOfTotals)}));
       break;
-    default:
-      rt::printAt(st.rt, lastRow + 2, 31, rt::formatUsing("#######", {r.base}));
-      break;
+    default: rt::printAt(st.rt, lastRow + 2, 31, rt::formatUsing("#######", {r.base})); break;
   }
 }
 
@@ -132,18 +131,10 @@ void drawPareto(Defchart& st, const ChartRequest& request, const SampleSeries& s
   rt::printAt(st.rt, 8, 60, "PARETO ANALYSIS");
   rt::printAt(st.rt, a.lastRow, 77, inPercent(r) ? "(%)" : "PPM");
   switch (r.reportType) {
-    case 1:
-      rt::printAt(st.rt, a.lastRow + 2, 52, rt::formatUsing(" % OF TOTAL &S", {title}));
-      break;
-    case 2:
-      rt::printAt(st.rt, a.lastRow + 2, 52, "  % OF TOTAL SAMPLED");
-      break;
-    case 3:
-      rt::printAt(st.rt, a.lastRow + 2, 52, rt::formatUsing("PPM OF TOTAL &S", {title}));
-      break;
-    default:
-      rt::printAt(st.rt, a.lastRow + 2, 52, "  PPM OF TOTAL SAMPLED");
-      break;
+    case 1: rt::printAt(st.rt, a.lastRow + 2, 52, rt::formatUsing(" % OF TOTAL &S", {title})); break;
+    case 2: rt::printAt(st.rt, a.lastRow + 2, 52, "  % OF TOTAL SAMPLED"); break;
+    case 3: rt::printAt(st.rt, a.lastRow + 2, 52, rt::formatUsing("PPM OF TOTAL &S", {title})); break;
+    default: rt::printAt(st.rt, a.lastRow + 2, 52, "  PPM OF TOTAL SAMPLED"); break;
   }
   drawBars(st, r, a);
   drawTable(st, r, title, a.lastRow, names);

@@ -103,8 +103,7 @@ void writeHeader(Defchart& st, const ChartRequest& request, const SampleSeries& 
   lineAt(st, 11, headerColumn,
          "SAMPLES " + withoutLeadingBlanks(request.entry[chartEntry::firstSample]) + " - " +
              withoutLeadingBlanks(request.entry[chartEntry::lastSample]));
-  lineAt(st, 12, headerColumn,
-         series.date[1] + " TO " + series.date[static_cast<std::size_t>(std::max(series.n, 0))]);
+  lineAt(st, 12, headerColumn, series.date[1] + " TO " + series.date[static_cast<std::size_t>(std::max(series.n, 0))]);
 }
 
 void drawAxes(Defchart& st, const PlotFrame& f) {

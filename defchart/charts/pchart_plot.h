@@ -29,7 +29,6 @@ struct ChartPoint {
 // The centre of sample i's point on the chart of `stats` over n samples.
 ChartPoint pchartPointPixel(const Defchart& st, const PChartStats& stats, int n, int i);
 
-void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series,
-               long* badSample = nullptr);
+void runPChart(Defchart& st, ChartRequest& request, int& status, const SampleSeries& series, long* badSample = nullptr);
 
 }  // namespace defchart

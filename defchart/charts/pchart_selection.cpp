@@ -192,8 +192,8 @@ void runBlockEntry(Defchart& st) {
   block.category.fill(999);
   block.count = 0;
   const double categories = categoriesUsed(st);
-  const int positions = categories < BlockList::capacity ? static_cast<int>(rt::roundHalfEven(categories))
-                                                         : BlockList::capacity;
+  const int positions =
+      categories < BlockList::capacity ? static_cast<int>(rt::roundHalfEven(categories)) : BlockList::capacity;
   for (int j = 1; j <= positions;) {
     st.edit.row = 6;
     st.edit.column = 3 * j + 47;

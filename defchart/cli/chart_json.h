@@ -20,8 +20,8 @@ Json singleNumber(float value);
 // What a P-chart was asked for, besides the request's entries.
 struct PChartAsked {
   SampleRange range;
-  std::string basis;                 // "all", "category", "block"
-  std::vector<int> categories;       // category or block numbers
+  std::string basis;            // "all", "category", "block"
+  std::vector<int> categories;  // category or block numbers
   bool baseline = false;
   SampleRange baselineRange;
   int baselineSamples = 0;

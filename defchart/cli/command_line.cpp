@@ -156,10 +156,10 @@ void addChartSourceOptions(CLI::App& command, ChartSource& source, RangeOptions&
       ->required()
       ->check(CLI::Range(1, lastPart));
   command.add_option("--study", source.study, "Study of the part")->required()->check(CLI::Range(1, lastStudy));
-  CLI::Option* from = command.add_option("--from", range.from, "First sample record of the range")
-                          ->check(CLI::Range(1L, mostSamples));
-  CLI::Option* to = command.add_option("--to", range.to, "Last sample record of the range")
-                        ->check(CLI::Range(1L, mostSamples));
+  CLI::Option* from =
+      command.add_option("--from", range.from, "First sample record of the range")->check(CLI::Range(1L, mostSamples));
+  CLI::Option* to =
+      command.add_option("--to", range.to, "Last sample record of the range")->check(CLI::Range(1L, mostSamples));
   CLI::Option* last = command.add_option("--last", range.last, "The last K sample records (default: the last 25)")
                           ->check(CLI::Range(1L, 100L))
                           ->excludes(from)
@@ -173,8 +173,10 @@ void addChartSourceOptions(CLI::App& command, ChartSource& source, RangeOptions&
   command.add_option("--format", out.format, "text, json, png, svg or pdf (default: text)")
       ->check(CLI::IsMember({"text", "json", "png", "svg", "pdf"}));
   command.add_option("--output", out.output, "File to write (default: standard output)");
-  command.add_option("--display", source.display, "Display type of the picture: C (640 by 200) or H (720 by 348); "
-                                                  "default: SP.DAT's")
+  command
+      .add_option("--display", source.display,
+                  "Display type of the picture: C (640 by 200) or H (720 by 348); "
+                  "default: SP.DAT's")
       ->check(CLI::IsMember({"C", "H"}));
   command.add_option("--size", out.size, "Size of an SVG or PDF picture, WxH in millimetres (default: 160x120)");
 }
@@ -182,9 +184,10 @@ void addChartSourceOptions(CLI::App& command, ChartSource& source, RangeOptions&
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
-  CLI::App app{"defchart: attribute inspection data, P-charts and Pareto analyses.\n"
-               "Without a command the program runs its screens on the data path SP.DAT names.",
-               "defchart"};
+  CLI::App app{
+      "defchart: attribute inspection data, P-charts and Pareto analyses.\n"
+      "Without a command the program runs its screens on the data path SP.DAT names.",
+      "defchart"};
   app.set_version_flag("--version", std::string("defchart ") + QC_VERSION);
   app.require_subcommand(1);
   Options o;
@@ -195,13 +198,18 @@ int runCommandLine(int argc, char** argv) {
 
   CLI::App* studies = app.add_subcommand("studies", "List a part's studies");
   addDataPathOptions(*studies, o);
-  studies->add_option("--part", o.part, "Part (its entry in the part directory)")->required()->check(CLI::Range(1, lastPart));
+  studies->add_option("--part", o.part, "Part (its entry in the part directory)")
+      ->required()
+      ->check(CLI::Range(1, lastPart));
   studies->add_flag("--json", o.json, "JSON instead of a text table");
 
   CLI::App* exportCommand = app.add_subcommand("export", "Write a study as CSV or a whole part as JSON");
   addDataPathOptions(*exportCommand, o);
-  exportCommand->add_option("--part", o.part, "Part (its entry in the part directory)")->required()->check(CLI::Range(1, lastPart));
-  exportCommand->add_option("--study", o.study, "Study (needed for CSV; with JSON only that study)")->check(CLI::Range(1, lastStudy));
+  exportCommand->add_option("--part", o.part, "Part (its entry in the part directory)")
+      ->required()
+      ->check(CLI::Range(1, lastPart));
+  exportCommand->add_option("--study", o.study, "Study (needed for CSV; with JSON only that study)")
+      ->check(CLI::Range(1, lastStudy));
   exportCommand->add_option("--format", o.format, "csv or json (default: csv with --study, else json)")
       ->check(CLI::IsMember({"csv", "json"}));
   exportCommand->add_option("--output", o.output, "File to write (default: standard output)");
@@ -210,9 +218,10 @@ int runCommandLine(int argc, char** argv) {
   addDataPathOptions(*importCommand, o);
   importCommand->add_option("--part", o.part, "CSV: the part; JSON: a deleted entry to take (default: a new one)")
       ->check(CLI::Range(1, lastPart));
-  CLI::Option* studyOption =
-      importCommand->add_option("--study", o.study, "CSV: the study the samples are added to")->check(CLI::Range(1, lastStudy));
-  importCommand->add_flag("--new-study", o.newStudy, "CSV: add the samples to a new study of the part")->excludes(studyOption);
+  CLI::Option* studyOption = importCommand->add_option("--study", o.study, "CSV: the study the samples are added to")
+                                 ->check(CLI::Range(1, lastStudy));
+  importCommand->add_flag("--new-study", o.newStudy, "CSV: add the samples to a new study of the part")
+      ->excludes(studyOption);
   importCommand->add_option("--format", o.format, "csv or json (default: told by the first character)")
       ->check(CLI::IsMember({"csv", "json"}));
   importCommand->add_option("FILE", o.input, "The file to import, - for standard input")->required();
@@ -222,9 +231,10 @@ int runCommandLine(int argc, char** argv) {
   addChartSourceOptions(*pchart, pchartOptions.source, pchartOptions.range, pchartOptions.output, nullptr);
   pchart->add_option("--basis", pchartOptions.basis,
                      "all (every defective), a category number C, or block:C1,C2,... (default: all)");
-  pchart->add_option("--limits", pchartOptions.limits,
-                     "Limit selection: 1 calculated at the average size, 2 at each sample's size, "
-                     "3 and 4 the same at a specified PB' (default: 1)")
+  pchart
+      ->add_option("--limits", pchartOptions.limits,
+                   "Limit selection: 1 calculated at the average size, 2 at each sample's size, "
+                   "3 and 4 the same at a specified PB' (default: 1)")
       ->check(CLI::Range(1, 4));
   pchart->add_option("--pb-spec", pchartOptions.pbSpec, "PB' in per cent, 0 to below 100 (limit selections 3 and 4)");
   pchart->add_option("--baseline", pchartOptions.baseline,
@@ -237,8 +247,9 @@ int runCommandLine(int argc, char** argv) {
   CLI::App* pareto = app.add_subcommand("pareto", "Draw a study's Pareto analysis (text, json, png, svg or pdf)");
   addChartSourceOptions(*pareto, paretoOptions.source, paretoOptions.range, paretoOptions.output,
                         &paretoOptions.allSamples);
-  pareto->add_option("--type", paretoOptions.type,
-                     "Report type: 1 % of the total, 2 % of the total sampled, 3 and 4 the same in PPM (default: 1)")
+  pareto
+      ->add_option("--type", paretoOptions.type,
+                   "Report type: 1 % of the total, 2 % of the total sampled, 3 and 4 the same in PPM (default: 1)")
       ->check(CLI::Range(1, 4));
   pareto->add_option("--title", paretoOptions.title, "Category title, at most 15 characters (default: DEFECT)");
 

@@ -82,12 +82,12 @@ std::string columnName(const std::vector<std::string>& header, const std::vector
   if (field.kind == SampleField::Kind::Amount && field.category == 0) return "category amounts";
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const Column& c = columns[i];
-    const bool same = (field.kind == SampleField::Kind::Amount && c.kind == Column::Kind::Amount &&
-                       c.category == field.category) ||
-                      (field.kind == SampleField::Kind::Deleted && c.kind == Column::Kind::Deleted) ||
-                      (field.kind == SampleField::Kind::Date && c.kind == Column::Kind::Date) ||
-                      (field.kind == SampleField::Kind::Size && c.kind == Column::Kind::Size) ||
-                      (field.kind == SampleField::Kind::Defective && c.kind == Column::Kind::Defective);
+    const bool same =
+        (field.kind == SampleField::Kind::Amount && c.kind == Column::Kind::Amount && c.category == field.category) ||
+        (field.kind == SampleField::Kind::Deleted && c.kind == Column::Kind::Deleted) ||
+        (field.kind == SampleField::Kind::Date && c.kind == Column::Kind::Date) ||
+        (field.kind == SampleField::Kind::Size && c.kind == Column::Kind::Size) ||
+        (field.kind == SampleField::Kind::Defective && c.kind == Column::Kind::Defective);
     if (same) return "column " + quoted(std::string(trimmed(header[i])));
   }
   return "category " + std::to_string(field.category);
@@ -138,9 +138,9 @@ ImportReport importStudyCsv(Session& s, int study, std::istream& in) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const std::optional<std::string> text = storedText(trimmed(fields[i]));
       if (!text) {
-        report.refusals.push_back(at + "column " + quoted(std::string(trimmed(header[i]))) +
-                                  (validUtf8(fields[i]) ? ": a character the record files cannot hold"
-                                                        : ": not valid UTF-8"));
+        report.refusals.push_back(
+            at + "column " + quoted(std::string(trimmed(header[i]))) +
+            (validUtf8(fields[i]) ? ": a character the record files cannot hold" : ": not valid UTF-8"));
         readable = false;
         continue;
       }

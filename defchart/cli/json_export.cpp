@@ -33,7 +33,8 @@ Json partObject(const Defchart& st) {
   part["categoriesUsed"] = std::stoi(st.categoryNames[0]);
   part["categoriesReserved"] = reserved;
   Json names = Json::array();
-  for (long c = 1; c <= reserved && c <= 80; ++c) names.push_back(exchangedText(st.categoryNames[static_cast<std::size_t>(c)]));
+  for (long c = 1; c <= reserved && c <= 80; ++c)
+    names.push_back(exchangedText(st.categoryNames[static_cast<std::size_t>(c)]));
   part["categoryNames"] = names;
   return part;
 }

@@ -109,8 +109,9 @@ struct Checker {
     }
     // Checked before it is narrowed, so that 4294967316 is not taken for 20.
     const Json& value = object[key];
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                   : value.get<std::int64_t>() < std::numeric_limits<int>::min()) {
+    if (value.is_number_unsigned()
+            ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : value.get<std::int64_t>() < std::numeric_limits<int>::min()) {
       refuse(at, "out of range");
       return 0;
     }
@@ -170,8 +171,8 @@ ImportedPart checkPart(const Json& doc, const std::vector<std::size_t>& samples,
   if (!p.contains("categoryNames") || !p["categoryNames"].is_array()) {
     check.refuse(at + "/categoryNames", "not a list");
   } else if (reservedGiven && static_cast<int>(p["categoryNames"].size()) > part.reserved) {
-    check.refuse(at + "/categoryNames", "more names (" + std::to_string(p["categoryNames"].size()) +
-                                            ") than the " + std::to_string(part.reserved) + " categories reserved");
+    check.refuse(at + "/categoryNames", "more names (" + std::to_string(p["categoryNames"].size()) + ") than the " +
+                                            std::to_string(part.reserved) + " categories reserved");
   } else {
     for (std::size_t c = 0; c < p["categoryNames"].size() && c + 1 < part.names.size(); ++c)
       part.names[c + 1] = check.textValue(p["categoryNames"][c], at + "/categoryNames/" + std::to_string(c), nameWidth);
@@ -204,14 +205,16 @@ ImportedPart checkPart(const Json& doc, const std::vector<std::size_t>& samples,
       } else {
         imported.hasFile = true;
         for (std::size_t k = 0; k < 2; ++k)
-          imported.comments[k] = check.textValue(study["comments"][k], sat + "/comments/" + std::to_string(k), commentWidth);
+          imported.comments[k] =
+              check.textValue(study["comments"][k], sat + "/comments/" + std::to_string(k), commentWidth);
       }
     }
     const std::size_t count = i < samples.size() ? samples[i] : 0;
     if (study.contains("samples") && !study["samples"].is_array()) check.refuse(sat + "/samples", "not a list");
     if (count > 0 && (!imported.hasFile || imported.status != "Y"))
       check.refuse(sat + "/samples", "samples of a study without comments or not in use");
-    if (count > static_cast<std::size_t>(mostSamples)) check.refuse(sat + "/samples", "more samples than a study can hold");
+    if (count > static_cast<std::size_t>(mostSamples))
+      check.refuse(sat + "/samples", "more samples than a study can hold");
     part.studies.push_back(imported);
   }
   return part;
@@ -289,8 +292,9 @@ struct SampleWriter {
       check.refuse(at + "/sample", "not " + std::to_string(k + 1) + ": samples must run 1, 2, ... in order");
     bool amounts = false;
     const SampleValues v = sampleValues(check, j, at, part, amounts);
-    checkSample(v, part.used, part.reserved,
-                [&](const SampleField& field, const std::string& message) { check.refuse(samplePath(field, at), message); });
+    checkSample(v, part.used, part.reserved, [&](const SampleField& field, const std::string& message) {
+      check.refuse(samplePath(field, at), message);
+    });
     // Once one is refused nothing is kept: the rest are only checked.
     if (!refusals.empty()) return;
     writeSampleAt(s, append, static_cast<long>(k) + 1, v, amounts);
@@ -349,8 +353,8 @@ std::string parseErrorText(std::string what) {
   const std::size_t column = what.find(", column ", at);
   const std::size_t colon = what.find(": ", column);
   if (at == std::string::npos || column == std::string::npos || colon == std::string::npos) return " " + what;
-  return what.substr(at + lead.size(), column - at - lead.size()) + ":" +
-         what.substr(column + 9, colon - column - 9) + ": not valid JSON: " + what.substr(colon + 2);
+  return what.substr(at + lead.size(), column - at - lead.size()) + ":" + what.substr(column + 9, colon - column - 9) +
+         ": not valid JSON: " + what.substr(colon + 2);
 }
 
 }  // namespace
@@ -360,10 +364,13 @@ ImportReport importPartJson(Session& s, int target, std::istream& in) {
   ImportReport report;
   Rereadable input(in);
   std::vector<std::size_t> counts;
-  const StreamedDocument first = readStreamed(input.stream(), [&](std::size_t study, std::size_t, Json&) {
-    if (counts.size() <= study) counts.resize(study + 1);
-    ++counts[study];
-  }, false);
+  const StreamedDocument first = readStreamed(
+      input.stream(),
+      [&](std::size_t study, std::size_t, Json&) {
+        if (counts.size() <= study) counts.resize(study + 1);
+        ++counts[study];
+      },
+      false);
   if (!first.syntaxError.empty()) {
     report.refusals.push_back(parseErrorText(first.syntaxError));
     return report;

@@ -13,10 +13,10 @@ namespace {
 // An object or list being read, with where it goes when it is finished.
 struct Open {
   Json value;
-  std::string key;         // objects: the key of the member being read
-  std::size_t next = 0;    // lists: the index of the next element
-  std::size_t place = 0;   // the index this one has in its list
-  std::string path;        // its JSON path
+  std::string key;        // objects: the key of the member being read
+  std::size_t next = 0;   // lists: the index of the next element
+  std::size_t place = 0;  // the index this one has in its list
+  std::string path;       // its JSON path
 };
 
 struct Builder {

@@ -70,7 +70,8 @@ void listParts(Session& s, ListFormat format, std::ostream& out) {
 
 void listStudies(Session& s, ListFormat format, std::ostream& out) {
   Json list = Json::array();
-  if (format == ListFormat::Text) out << padded("STUDY", 7) << padded("STATUS", 9) << padded("START DATE", 12) << "SAMPLES\n";
+  if (format == ListFormat::Text)
+    out << padded("STUDY", 7) << padded("STATUS", 9) << padded("START DATE", 12) << "SAMPLES\n";
   for (const StudyListEntry& study : readStudyList(s)) {
     Json item;
     item["study"] = study.study;

@@ -85,8 +85,7 @@ int runParetoCommand(const ParetoOptions& o) {
 
   const std::string& format = o.output.format;
   if (format == "json") {
-    writeOutput(o.output,
-                paretoJson(s, request, range, o.allSamples, r, st.series, st.analysisNames).dump(2) + "\n");
+    writeOutput(o.output, paretoJson(s, request, range, o.allSamples, r, st.series, st.analysisNames).dump(2) + "\n");
   } else if (format == "text") {
     std::string text = screenText(s, 1, 25, 1);
     if (!o.allSamples) {

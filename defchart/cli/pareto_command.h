@@ -12,8 +12,8 @@ namespace defchart::cli {
 struct ParetoOptions {
   ChartSource source;
   RangeOptions range;
-  int type = 1;                    // the report type 1 to 4
-  std::string title = "DEFECT";    // the category title, as typed (UTF-8)
+  int type = 1;                  // the report type 1 to 4
+  std::string title = "DEFECT";  // the category title, as typed (UTF-8)
   bool allSamples = false;
   ChartOutputOptions output;
 };

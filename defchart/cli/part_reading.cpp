@@ -18,7 +18,8 @@ std::vector<PartListEntry> readPartList(Session& s) {
   if (!rt::fileExists(s.file)) return parts;
   openPartDirectory(st);
   const long count = directoryEntryCount(st);
-  for (long n = 1; n <= count && n <= lastPart; ++n) parts.push_back({static_cast<int>(n), readDirectoryEntryAt(st, n)});
+  for (long n = 1; n <= count && n <= lastPart; ++n)
+    parts.push_back({static_cast<int>(n), readDirectoryEntryAt(st, n)});
   closePartDirectory(st);
   return parts;
 }

@@ -28,8 +28,8 @@ struct StudyListEntry {
 struct StoredSample {
   long number = 0;
   SampleRecord record;
-  bool hasAmounts = false;          // the category-amount file holds record `number`
-  std::vector<std::string> amounts; // its R fields of 6 bytes, as stored
+  bool hasAmounts = false;           // the category-amount file holds record `number`
+  std::vector<std::string> amounts;  // its R fields of 6 bytes, as stored
 };
 
 // Every entry of the part directory (none when PA-LIB is not there).

@@ -42,8 +42,8 @@ ChartSignals findChartSignals(const std::string& rules, const PChartStats& stats
 std::string signalsText(const ChartSignals& signals) {
   if (!signals.asked) return {};
   const std::size_t count = signals.found.size();
-  std::string text = "SIGNALS (" + setName(signals.set) + " rules): " +
-                     (count == 0 ? std::string("none") : std::to_string(count)) + "\n";
+  std::string text = "SIGNALS (" + setName(signals.set) +
+                     " rules): " + (count == 0 ? std::string("none") : std::to_string(count)) + "\n";
   for (const RunSignal& s : signals.found) {
     const std::string which = s.samples.size() == 1 ? "sample " : "samples ";
     text += rt::ui::padded(ruleName(s.set, s.rule), 5) + rt::ui::padded(sideName(s.side), 12) +

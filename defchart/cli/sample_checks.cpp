@@ -103,8 +103,7 @@ void checkSample(const SampleValues& s, int categoriesUsed, int categoriesReserv
     sum += valueOf(a);
   }
   if (anyUsed && amountsOk && defectiveOk && sum < valueOf(s.defective)) {
-    refuse({Kind::Amount, 0}, "add up to " + numberText(sum) +
-                                  ", below the defective count " + s.defective);
+    refuse({Kind::Amount, 0}, "add up to " + numberText(sum) + ", below the defective count " + s.defective);
   }
 }
 

@@ -60,16 +60,15 @@ void openDataPath(Session& s, const DataPathOptions& options) {
   const std::string shown = shownName(directory);
   rt::PathLockResult lock = rt::lockPath(s.rt, directory);
   if (lock.outcome == rt::PathLockResult::Outcome::Held) {
-    const std::string holder =
-        lock.holderPid > 0 ? "process " + std::to_string(lock.holderPid) : "another process";
-    if (!options.waitForLock)
-      throw Failure{shown + ": data path in use by " + holder + " (--wait waits for it)"};
+    const std::string holder = lock.holderPid > 0 ? "process " + std::to_string(lock.holderPid) : "another process";
+    if (!options.waitForLock) throw Failure{shown + ": data path in use by " + holder + " (--wait waits for it)"};
     std::cerr << "defchart: " << shown << ": data path in use by " << holder << "; waiting\n";
     lock = rt::lockPath(s.rt, directory, rt::LockWait::UntilFree);
   }
   if (lock.outcome != rt::PathLockResult::Outcome::Locked)
-    throw Failure{shown + ": " + (lock.errorNumber == rt::err::pathNotFound ? std::string("no such data directory")
-                                                                            : errorText(lock.errorNumber))};
+    throw Failure{shown + ": " +
+                  (lock.errorNumber == rt::err::pathNotFound ? std::string("no such data directory")
+                                                             : errorText(lock.errorNumber))};
   st.dataPathLocked = true;
   s.file = journalFileName(st);
   recoverUnfinishedSave(st);

@@ -20,7 +20,6 @@ namespace defchart {
 
 namespace {
 
-
 // Asks before a part is retrieved over unsaved changes or deleted.
 bool confirmed(Defchart& st, PartListMode mode) {
   if (mode == PartListMode::Retrieve) {

@@ -27,16 +27,11 @@ struct PartField {
 
 // Fields 1 to 10 of the part detail page; field f edits partDetail f.
 constexpr PartField partFields[] = {
-    {"Part #:      ", 4, 2, 4, 17, 15},
-    {"Part Description:", 4, 38, 4, 56, 15},
-    {nullptr, 6, 2, 6, 17, 15},
-    {"Content:", 6, 38, 6, 56, 15},
-    {nullptr, 7, 2, 7, 17, 15},
-    {"Content:", 7, 38, 7, 56, 15},
-    {nullptr, 8, 2, 8, 17, 15},
-    {"Content:", 8, 38, 8, 56, 15},
-    {"Comment:", 11, 2, 11, 17, 30},
-    {"Reserved Categories:", 13, 2, 13, 23, 2},
+    {"Part #:      ", 4, 2, 4, 17, 15}, {"Part Description:", 4, 38, 4, 56, 15},
+    {nullptr, 6, 2, 6, 17, 15},         {"Content:", 6, 38, 6, 56, 15},
+    {nullptr, 7, 2, 7, 17, 15},         {"Content:", 7, 38, 7, 56, 15},
+    {nullptr, 8, 2, 8, 17, 15},         {"Content:", 8, 38, 8, 56, 15},
+    {"Comment:", 11, 2, 11, 17, 30},    {"Reserved Categories:", 13, 2, 13, 23, 2},
 };
 
 const PartField& partField(int f) { return partFields[f - 1]; }

@@ -219,8 +219,8 @@ PartDirectoryEntry readDirectoryEntryAt(Defchart& st, long n) {
 }
 
 void writeDirectoryEntry(Defchart& st, const PartDirectoryEntry& entry) {
-  std::string record = fit(entry.status, 1) + fit(entry.partNumber, textWidth) +
-                       fit(entry.partDescription, textWidth) + std::string(9, ' ');
+  std::string record = fit(entry.status, 1) + fit(entry.partNumber, textWidth) + fit(entry.partDescription, textWidth) +
+                       std::string(9, ' ');
   if (outside(st, loc::writeDirectory, st.currentPart, 1, lastPart)) return;
   writeAt(st, loc::writeDirectory, directoryHandle, st.currentPart, record);
   closePartDirectory(st);
@@ -282,7 +282,8 @@ StudyDirectoryEntry readStudyEntry(Defchart& st, int record) {
 
 void writeStudyEntry(Defchart& st, int record, const StudyDirectoryEntry& entry) {
   if (outside(st, loc::writeStudy, record, st.studyDirectoryBase + 1, st.studyDirectoryBase + lastStudy)) return;
-  writeAt(st, loc::writeStudy, partHandle, record, fit(entry.status, 1) + fit(entry.startDate, 10) + std::string(19, ' '));
+  writeAt(st, loc::writeStudy, partHandle, record,
+          fit(entry.status, 1) + fit(entry.startDate, 10) + std::string(19, ' '));
 }
 
 long partFileLength(Defchart& st) { return lengthOf(st, loc::partLength, partHandle); }
@@ -419,7 +420,8 @@ void writeCategoryAmountRun(Defchart& st, long k, const std::string& records, in
   const long reserved = reservedCategories(st);
   if (reserved <= 0 || records.empty()) return;
   const long count = static_cast<long>(records.size()) / amountRecordLength(reserved);
-  if (outside(st, loc::writeAmounts, k, 1, mostSamples) || outside(st, loc::writeAmounts, k + count - 1, 1, mostSamples))
+  if (outside(st, loc::writeAmounts, k, 1, mostSamples) ||
+      outside(st, loc::writeAmounts, k + count - 1, 1, mostSamples))
     return;
   st.rt.location = loc::writeAmounts;
   rt::writeRecords(st.rt, handle, k, records);
@@ -429,7 +431,8 @@ void writeBlankCategoryAmounts(Defchart& st, long k) {
   long reserved = reservedCategories(st);
   if (reserved <= 0) return;
   if (outside(st, loc::writeAmounts, k, 1, mostSamples)) return;
-  writeAt(st, loc::writeAmounts, studyHandle, k, std::string(static_cast<std::size_t>(amountRecordLength(reserved)), ' '));
+  writeAt(st, loc::writeAmounts, studyHandle, k,
+          std::string(static_cast<std::size_t>(amountRecordLength(reserved)), ' '));
 }
 
 }  // namespace defchart

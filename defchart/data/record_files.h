@@ -67,9 +67,9 @@ int categoryCount(std::string_view text);
 
 // dataPath + pathSeparator + name.
 std::string dataFileName(const Defchart& st, const std::string& name);
-std::string partFileName(const Defchart& st);             // PAP-<currentPart>
-std::string studyFileName(const Defchart& st);            // PAP-<currentPart>.<currentStudy>
-std::string categoryAmountFileName(const Defchart& st);   // PAC-<currentPart>.<currentStudy>
+std::string partFileName(const Defchart& st);            // PAP-<currentPart>
+std::string studyFileName(const Defchart& st);           // PAP-<currentPart>.<currentStudy>
+std::string categoryAmountFileName(const Defchart& st);  // PAC-<currentPart>.<currentStudy>
 // The same of any part and study.
 std::string studyFileName(const Defchart& st, int part, int study);
 std::string categoryAmountFileName(const Defchart& st, int part, int study);

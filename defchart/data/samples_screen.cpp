@@ -159,8 +159,7 @@ bool writePage(Defchart& st) {
     // the category-amount file belongs to sample k even when the file was
     // short before; a gap before them is filled with blank records.
     openCategoryAmountFile(st);
-    for (long k = std::min(st.categoryAmountRecordCount, before) + 1; k <= p; ++k)
-      writeBlankCategoryAmounts(st, k);
+    for (long k = std::min(st.categoryAmountRecordCount, before) + 1; k <= p; ++k) writeBlankCategoryAmounts(st, k);
   }
   closeStudyHandle(st);
   commitSave(st, save);

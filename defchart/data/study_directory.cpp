@@ -50,8 +50,8 @@ void saveStudy(Defchart& st) {
   }
   // A number that is new, or whose study was deleted, starts without
   // samples, whatever files an earlier run left under it.
-  const bool fresh = st.currentStudy > st.studyCount ||
-                     readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status == "D";
+  const bool fresh =
+      st.currentStudy > st.studyCount || readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status == "D";
   if (fresh) {
     removeDataFile(st, studyFileName(st));
     removeDataFile(st, categoryAmountFileName(st));

@@ -135,8 +135,7 @@ void deleteStudy(Defchart& st) {
   countStudies(st);
   // A study already deleted (an "Empty" entry retrieved) has no files; a
   // number beyond the directory has no entry to mark.
-  if (st.currentStudy > st.studyCount ||
-      readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status == "D") {
+  if (st.currentStudy > st.studyCount || readStudyEntry(st, st.studyDirectoryBase + st.currentStudy).status == "D") {
     closePartFile(st);
     return;
   }

@@ -31,10 +31,8 @@ bool offersContinue(int number) {
     case rt::err::permissionDenied:
     case rt::err::diskNotReady:
     case rt::err::diskMediaError:
-    case rt::err::pathNotFound:
-      return true;
-    default:
-      return false;
+    case rt::err::pathNotFound: return true;
+    default: return false;
   }
 }
 
@@ -57,8 +55,7 @@ std::string errorText(int number, int location) {
     case rt::err::outOfPaper: return "OUT OF PAPER,";
     case rt::err::badFileName: return "BAD FILE/DIRECTORY NAME,";
     case rt::err::pathNotFound: return "PATH NOT FOUND,";
-    default:
-      return "SYSTEM ERROR " + rt::numberItem(number) + " OCCURED ON LINE " + rt::numberItem(location);
+    default: return "SYSTEM ERROR " + rt::numberItem(number) + " OCCURED ON LINE " + rt::numberItem(location);
   }
 }
 

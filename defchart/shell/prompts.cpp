@@ -32,9 +32,7 @@ bool confirmYesNo(Defchart& st) {
   }
 }
 
-void showConfirmPrompt(Defchart& st, int row, int column) {
-  writeLineAt(st, row + 1, column, "Confirm  Y(Yes)/N(No)");
-}
+void showConfirmPrompt(Defchart& st, int row, int column) { writeLineAt(st, row + 1, column, "Confirm  Y(Yes)/N(No)"); }
 
 void showUnsavedWarning(Defchart& st, int row, int column) {
   writeLineAt(st, row, column, "Any Data Not Saved Will Be Lost");

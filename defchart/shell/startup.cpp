@@ -5,8 +5,8 @@
 #include "defchart/data/record_files.h"
 #include "defchart/shell/data_path_lock.h"
 #include "defchart/shell/error_handler.h"
-#include "defchart/shell/journal_refusal.h"
 #include "defchart/shell/frame.h"
+#include "defchart/shell/journal_refusal.h"
 #include "defchart/shell/locations.h"
 #include "defchart/shell/option_menu.h"
 #include "runtime/files.h"
@@ -42,9 +42,8 @@ void startUp(Defchart& st) {
   st.rt.location = locationStartUp;
   st.series = SampleSeries{};
   st.amountTable.clear();
-  rt::installErrorHandler(st.rt, [&st](rt::Runtime&, int number, int location) {
-    return errorHandler(st, number, location);
-  });
+  rt::installErrorHandler(st.rt,
+                          [&st](rt::Runtime&, int number, int location) { return errorHandler(st, number, location); });
   st.rt.journal.refused = [&st](rt::Runtime&, const rt::JournalRefusal& refusal) {
     return journalRefused(st, refusal);
   };

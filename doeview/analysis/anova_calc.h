@@ -18,7 +18,6 @@ namespace doeview {
 // under criterion 3, a row without degrees of freedom, a sum of squares
 // below zero beyond rounding, which an unbalanced layout gives); the results
 // are then as at the start of the program (all zero).
-std::string runCalculation(const ExperimentBlock& block, int criterion, const FTable& table,
-                           AnalysisResults& results);
+std::string runCalculation(const ExperimentBlock& block, int criterion, const FTable& table, AnalysisResults& results);
 
 }  // namespace doeview

@@ -50,8 +50,7 @@ bool getTexts(std::string_view b, int at, std::array<std::string, N>& out, const
     size_t length = get16(b, slot);
     size_t offset = get16(b, slot + 2);
     if (offset > area.size() || length > area.size() - offset) {
-      problem = std::string(blockFileName) + ": TEXT " + std::to_string(i) + " OF " + field +
-                " LIES OUTSIDE THE FILE";
+      problem = std::string(blockFileName) + ": TEXT " + std::to_string(i) + " OF " + field + " LIES OUTSIDE THE FILE";
       return false;
     }
     out[i] = std::string(area.substr(offset, length));

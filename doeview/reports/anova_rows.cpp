@@ -22,9 +22,7 @@ std::string pairDigit(const Doeview& st, int p, std::size_t which) {
   return which < code.size() ? code.substr(which, 1) : std::string();
 }
 
-bool isInteraction(const AnovaItems& items, int item) {
-  return item > items.factors && item <= items.pagedItems();
-}
+bool isInteraction(const AnovaItems& items, int item) { return item > items.factors && item <= items.pagedItems(); }
 
 std::string itemLabel(const Doeview& st, const AnovaItems& items, int item) {
   if (item <= items.factors) return rt::formatUsing("##  \\                  \\", {item, st.block.factorText(2, item)});

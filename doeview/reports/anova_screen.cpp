@@ -91,7 +91,7 @@ void runAnovaResults(Doeview& st) {
       const rt::Key key = waitKey(st);
       if (key == rt::keys::esc) return;
       if (key == rt::keys::f1) {
-          st.optimum = optimalCombination(st.block, st.criterion, st.fTable, st.results);
+        st.optimum = optimalCombination(st.block, st.criterion, st.fTable, st.results);
         runOptimalCombination(st);
         redraw = true;
       } else if (key == rt::keys::f9) {

@@ -27,7 +27,7 @@ int drawAveragesPage(Doeview& st, int page) {
     const int levels = levelsOf(st, f);
     for (int l = 1; l <= levels; ++l)
       rt::printAt(st.rt, row, 12 * l + 20,
-             formattedValue(st.results.levelAverage[static_cast<std::size_t>(f)][static_cast<std::size_t>(l)]));
+                  formattedValue(st.results.levelAverage[static_cast<std::size_t>(f)][static_cast<std::size_t>(l)]));
   }
   return last;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "doeview/reports/factor_pages.h"
 #include "doeview/reports/optimum_common.h"
 #include "doeview/reports/optimum_report.h"
-#include "doeview/reports/factor_pages.h"
 #include "doeview/reports/report_common.h"
 #include "doeview/shell/frame.h"
 #include "runtime/format.h"

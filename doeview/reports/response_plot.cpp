@@ -13,8 +13,8 @@
 #include <string>
 
 #include "doeview/analysis/nice_scale.h"
-#include "doeview/reports/plot_report.h"
 #include "doeview/reports/factor_pages.h"
+#include "doeview/reports/plot_report.h"
 #include "doeview/reports/report_common.h"
 #include "runtime/cp437.h"
 #include "runtime/format.h"

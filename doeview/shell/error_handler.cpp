@@ -55,9 +55,8 @@ rt::ErrorAction handleError(Doeview& st, int errorNumber, int errorLocation) {
 }
 
 void installErrorHandler(Doeview& st) {
-  rt::installErrorHandler(st.rt, [&st](rt::Runtime&, int number, int location) {
-    return handleError(st, number, location);
-  });
+  rt::installErrorHandler(st.rt,
+                          [&st](rt::Runtime&, int number, int location) { return handleError(st, number, location); });
 }
 
 }  // namespace doeview

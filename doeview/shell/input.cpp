@@ -37,8 +37,8 @@ void editField(Doeview& st) {
     if (key == rt::keys::enter || key == rt::keys::esc) return;
     if (key.size() != 1) continue;
     char c = key[0];
-    bool accepted = f.filter == 'N' ? std::string_view(" 0123456789-+.").find(c) != std::string_view::npos
-                                    : (c >= ' ' && c <= '~');
+    bool accepted =
+        f.filter == 'N' ? std::string_view(" 0123456789-+.").find(c) != std::string_view::npos : (c >= ' ' && c <= '~');
     if (!accepted) continue;
     c = rt::ui::upperCase(c);
     rt::print(rt, std::string(1, c));

@@ -54,7 +54,7 @@ struct Page {
 // takes them.
 struct PageLayout {
   Page page;
-  int line = 0;    // 0-based print position
+  int line = 0;  // 0-based print position
   int column = 0;
   bool marked = false;  // something is on the page being filled
   std::vector<Page> finished;

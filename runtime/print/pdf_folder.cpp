@@ -98,20 +98,21 @@ int openTemp(FolderJob& job) {
 // file that went missing or was cut is started again from the first byte.
 int catchUp(FolderJob& job, const std::string& document) {
   if (job.fd >= 0) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(job.fd, &st) != 0) return errno;
     if (st.st_nlink == 0 || static_cast<std::size_t>(st.st_size) < job.written) {
       closeFd(job);
       if (st.st_nlink != 0) ::unlink(job.tempPath.c_str());
       job.tempPath.clear();
-    } else if (static_cast<std::size_t>(st.st_size) > job.written && ::ftruncate(job.fd, static_cast<off_t>(job.written)) != 0) {
+    } else if (static_cast<std::size_t>(st.st_size) > job.written &&
+               ::ftruncate(job.fd, static_cast<off_t>(job.written)) != 0) {
       return errno;
     }
   }
   if (int e = openTemp(job)) return e;
   while (job.written < document.size()) {
-    ssize_t w = ::pwrite(job.fd, document.data() + job.written, document.size() - job.written,
-                         static_cast<off_t>(job.written));
+    ssize_t w =
+        ::pwrite(job.fd, document.data() + job.written, document.size() - job.written, static_cast<off_t>(job.written));
     if (w < 0) {
       if (errno == EINTR) continue;
       return errno;

@@ -1,5 +1,4 @@
 #include "runtime/print/pdf_render.h"
-#include "runtime/print/pdf_module.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -12,6 +11,7 @@
 #include "runtime/cp437.h"
 #include "runtime/print/cairo_stream.h"
 #include "runtime/print/monospace_face.h"
+#include "runtime/print/pdf_module.h"
 
 namespace rt::printing {
 
@@ -37,7 +37,6 @@ struct PdfDocument {
     if (surface) cairo_surface_destroy(surface);
   }
 };
-
 
 namespace {
 
@@ -87,8 +86,8 @@ void drawImage(PdfDocument& d, const PlacedImage& placed) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < img.width; ++x) {
       if (!img.pixels[static_cast<std::size_t>(y * img.width + x)]) continue;
-      // A1 keeps 32 pixels per native word, the first pixel in the low bit
-      // on little-endian machines and in the high bit on big-endian ones.
+        // A1 keeps 32 pixels per native word, the first pixel in the low bit
+        // on little-endian machines and in the high bit on big-endian ones.
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
       row[x / 32] |= 1u << (x % 32);
 #else
@@ -168,4 +167,4 @@ void destroyDocument(PdfDocument* doc) { delete doc; }
 
 extern "C" const rt::printing::PdfRenderer qc_pdf_renderer = {
     rt::printing::pdfRendererVersion, rt::printing::createDocument, rt::printing::startDocument, rt::printing::addPage,
-    rt::printing::finishDocument, rt::printing::destroyDocument};
+    rt::printing::finishDocument,     rt::printing::destroyDocument};

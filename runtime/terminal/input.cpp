@@ -56,7 +56,8 @@ bool keyWaiting(Runtime& rt, int timeoutMs) {
     } else if (!forever || !s.pending.empty()) {
       auto until = forever ? s.pendingSince + escapeWait : deadline;
       if (!s.pending.empty()) until = std::min(until, s.pendingSince + escapeWait);
-      waitMs = static_cast<int>(std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count(), 0));
+      waitMs =
+          static_cast<int>(std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count(), 0));
     }
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.resizePipe[0], POLLIN, 0}};
     int n = ::poll(fds, 2, waitMs);

@@ -12,7 +12,30 @@ namespace {
 constexpr char esc = '\x1b';
 
 // The keys that have their own codes with Ctrl and Alt on a PC keyboard.
-enum class Base { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del };
+enum class Base {
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Home,
+  Up,
+  PgUp,
+  Left,
+  Right,
+  End,
+  Down,
+  PgDn,
+  Ins,
+  Del
+};
 
 struct ScanCodes {
   std::uint8_t plain, shift, ctrl, alt;
@@ -20,11 +43,10 @@ struct ScanCodes {
 
 // Shifted cursor keys give the plain code, as on the PC with Num Lock off.
 constexpr std::array<ScanCodes, 22> scanCodes = {{
-    {59, 84, 94, 104},    {60, 85, 95, 105},    {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},    {64, 89, 99, 109},    {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112},   {68, 93, 103, 113},   {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151},   {72, 72, 141, 152},   {73, 73, 132, 153},   {75, 75, 115, 155},
-    {77, 77, 116, 157},   {79, 79, 117, 159},   {80, 80, 145, 154},   {81, 81, 118, 161},
+    {59, 84, 94, 104},    {60, 85, 95, 105},    {61, 86, 96, 106},  {62, 87, 97, 107},  {63, 88, 98, 108},
+    {64, 89, 99, 109},    {65, 90, 100, 110},   {66, 91, 101, 111}, {67, 92, 102, 112}, {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140}, {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},
+    {75, 75, 115, 155},   {77, 77, 116, 157},   {79, 79, 117, 159}, {80, 80, 145, 154}, {81, 81, 118, 161},
     {82, 82, 146, 162},   {83, 83, 147, 163},
 }};
 
@@ -69,10 +91,14 @@ std::array<int, 2> parameters(std::string_view p) {
 // A key named by a letter after CSI or SS3.
 std::optional<Base> letterKey(char final) {
   switch (final) {
-    case 'A': case 'a': return Base::Up;
-    case 'B': case 'b': return Base::Down;
-    case 'C': case 'c': return Base::Right;
-    case 'D': case 'd': return Base::Left;
+    case 'A':
+    case 'a': return Base::Up;
+    case 'B':
+    case 'b': return Base::Down;
+    case 'C':
+    case 'c': return Base::Right;
+    case 'D':
+    case 'd': return Base::Left;
     case 'H': return Base::Home;
     case 'F': return Base::End;
     case 'P': return Base::F1;
@@ -86,10 +112,12 @@ std::optional<Base> letterKey(char final) {
 // A key named by a number before "~" (and rxvt's "^", "$", "@").
 std::optional<Base> tildeKey(int n) {
   switch (n) {
-    case 1: case 7: return Base::Home;
+    case 1:
+    case 7: return Base::Home;
     case 2: return Base::Ins;
     case 3: return Base::Del;
-    case 4: case 8: return Base::End;
+    case 4:
+    case 8: return Base::End;
     case 5: return Base::PgUp;
     case 6: return Base::PgDn;
     case 11: return Base::F1;
@@ -148,8 +176,7 @@ Result controlSequence(std::string_view b, bool more) {
       return nothing(length);
     case 'Z':  // Shift+Tab
       return key(extendedKey('\x0f'), length);
-    default:
-      break;
+    default: break;
   }
   if (auto k = letterKey(final)) {
     // rxvt sends shifted arrows as lower-case letters.
@@ -232,8 +259,10 @@ Result decodeOne(std::string_view b, bool more, const std::vector<KeySequence>& 
   auto c = static_cast<unsigned char>(b[0]);
   switch (c) {
     case esc: return escapeSequence(b, more);
-    case '\r': case '\n': return key(keys::enter, 1);
-    case 8: case 127: return key(keys::backspace, 1);
+    case '\r':
+    case '\n': return key(keys::enter, 1);
+    case 8:
+    case 127: return key(keys::backspace, 1);
     case 0: return nothing(1);
     default: break;
   }

@@ -36,7 +36,9 @@ void writeAll(const char* bytes, std::size_t length) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       // A terminal left in non-blocking mode: wait until it takes more.
-      struct pollfd p {STDOUT_FILENO, POLLOUT, 0};
+      struct pollfd p {
+        STDOUT_FILENO, POLLOUT, 0
+      };
       if (::poll(&p, 1, 5000) > 0) continue;
       return;
     }

@@ -29,7 +29,8 @@ Shown glyphFor(const Runtime& rt, int r, int c) {
 bool screenFits(int rows, int cols) { return rows >= Screen::rows - 1 && cols >= Screen::cols; }
 
 int sharedRowShown(const Shown* row24, const Shown* row25) {
-  bool plain24 = std::all_of(row24, row24 + Screen::cols, [](const Shown& s) { return blank(s.glyph) || frameLine(s.glyph); });
+  bool plain24 =
+      std::all_of(row24, row24 + Screen::cols, [](const Shown& s) { return blank(s.glyph) || frameLine(s.glyph); });
   bool blank25 = std::all_of(row25, row25 + Screen::cols, [](const Shown& s) { return blank(s.glyph); });
   return !plain24 && blank25 ? 24 : 25;
 }
@@ -75,7 +76,8 @@ TerminalFrame tooSmallFrame(int rows, int cols) {
   for (int i = 0; i < 3 && first + i < rows; ++i) {
     int len = static_cast<int>(std::strlen(lines[i]));
     int start = std::max(0, (cols - len) / 2);
-    for (int k = 0; k < len && start + k < cols; ++k) f.at(first + i, start + k).glyph = static_cast<char32_t>(lines[i][k]);
+    for (int k = 0; k < len && start + k < cols; ++k)
+      f.at(first + i, start + k).glyph = static_cast<char32_t>(lines[i][k]);
   }
   f.cursorShape = 0;
   return f;

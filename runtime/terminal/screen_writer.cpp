@@ -34,9 +34,7 @@ struct Writer {
   TerminalShows& shows;
   std::string out;
 
-  TerminalColours penFor(const Shown& s) const {
-    return terminalColours(s.fg, s.bg, caps.colours, caps.blinkIsBright);
-  }
+  TerminalColours penFor(const Shown& s) const { return terminalColours(s.fg, s.bg, caps.colours, caps.blinkIsBright); }
 
   void setPen(const TerminalColours& want) {
     if (shows.penKnown && samePen(shows.pen, want)) return;
@@ -90,7 +88,8 @@ struct Writer {
   // of row r is cheaper than moving there: a few cells in the current pen,
   // each one byte.
   bool bridgeable(const TerminalFrame& next, int r, int to) const {
-    if (shows.cursorRow != r || shows.cursorCol < 0 || to < shows.cursorCol || to - shows.cursorCol > 4 || !shows.penKnown)
+    if (shows.cursorRow != r || shows.cursorCol < 0 || to < shows.cursorCol || to - shows.cursorCol > 4 ||
+        !shows.penKnown)
       return false;
     for (int c = shows.cursorCol; c < to; ++c) {
       const Shown& s = next.at(r, c);

@@ -25,7 +25,7 @@ struct TerminalFrame {
   std::vector<Shown> cells;  // rows * cols, row by row
   int cursorRow = 0;         // 0-based
   int cursorCol = 0;
-  int cursorShape = 0;       // 0 hidden, 1 normal, 2 very visible
+  int cursorShape = 0;  // 0 hidden, 1 normal, 2 very visible
 
   TerminalFrame() = default;
   TerminalFrame(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r * c)) {}
@@ -36,17 +36,17 @@ struct TerminalFrame {
 // The parts of the terminal's description the writer uses; empty strings
 // for what it lacks.
 struct TerminalCaps {
-  std::string cup;     // cursor to row %p1, column %p2
-  std::string clear;   // clear the screen, cursor home
-  std::string sgr0;    // ordinary text
+  std::string cup;    // cursor to row %p1, column %p2
+  std::string clear;  // clear the screen, cursor home
+  std::string sgr0;   // ordinary text
   std::string bold, blink, rev;
   std::string setaf, setab;  // colour %p1
   std::string civis, cnorm, cvvis;
   int colours = 0;
-  bool blinkIsBright = false;   // blink shows as a bright background
-  bool autoMargins = false;     // writing the last column moves to the next line...
-  bool newlineGlitch = false;   // ...only with the next character
-  bool backColourErase = false; // clearing paints the current background
+  bool blinkIsBright = false;    // blink shows as a bright background
+  bool autoMargins = false;      // writing the last column moves to the next line...
+  bool newlineGlitch = false;    // ...only with the next character
+  bool backColourErase = false;  // clearing paints the current background
 };
 
 // What the terminal shows, as far as the writer knows it.

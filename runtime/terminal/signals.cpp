@@ -35,17 +35,16 @@ struct FatalSignal {
   bool request;
 };
 constexpr FatalSignal fatalSignals[] = {
-    {SIGHUP, true},   {SIGINT, true},     {SIGQUIT, true},  {SIGTERM, true},  {SIGALRM, true},
-    {SIGUSR1, true},  {SIGUSR2, true},    {SIGPIPE, true},  {SIGXCPU, true},  {SIGVTALRM, true},
-    {SIGPROF, true},  {SIGIO, true},
+    {SIGHUP, true},    {SIGINT, true},  {SIGQUIT, true}, {SIGTERM, true},   {SIGALRM, true},  {SIGUSR1, true},
+    {SIGUSR2, true},   {SIGPIPE, true}, {SIGXCPU, true}, {SIGVTALRM, true}, {SIGPROF, true},  {SIGIO, true},
 #ifdef SIGPWR
     {SIGPWR, true},
 #endif
 #ifdef SIGSTKFLT
     {SIGSTKFLT, true},
 #endif
-    {SIGSEGV, false}, {SIGBUS, false},    {SIGFPE, false},  {SIGILL, false},  {SIGABRT, false},
-    {SIGTRAP, false}, {SIGSYS, false},
+    {SIGSEGV, false},  {SIGBUS, false}, {SIGFPE, false}, {SIGILL, false},   {SIGABRT, false}, {SIGTRAP, false},
+    {SIGSYS, false},
 };
 // The other signals whose handling attach changes.
 constexpr int otherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
@@ -76,7 +75,8 @@ void restoreAndReraise(int sig) {
 
 void notify(char mark) {
   int fd = resizeFd;
-  if (fd >= 0) [[maybe_unused]] ssize_t n = ::write(fd, &mark, 1);
+  if (fd >= 0) [[maybe_unused]]
+    ssize_t n = ::write(fd, &mark, 1);
 }
 
 void onResize(int) {

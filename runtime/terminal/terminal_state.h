@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 struct TerminalState {
   bool attached = false;
-  bool raw = false;          // the terminal is in the program's key mode
-  bool haveTerminfo = false; // the terminal's description is loaded
+  bool raw = false;           // the terminal is in the program's key mode
+  bool haveTerminfo = false;  // the terminal's description is loaded
 
   // Input: bytes read but not yet decoded (a sequence still arriving), and
   // the keys decoded but not yet taken.
@@ -37,7 +37,7 @@ struct TerminalState {
   TerminalShows shows;
   std::string enterScreen;  // sent before the first picture: the alternate screen
   bool entered = false;
-  std::string output;       // reused buffer of one update
+  std::string output;  // reused buffer of one update
 
   // The signal handlers' notices to the key wait (signals.h).
   int resizePipe[2] = {-1, -1};

@@ -84,11 +84,11 @@ TerminalCaps readCapabilities() {
 
 std::vector<KeySequence> terminfoKeySequences() {
   static const std::pair<const char*, Key> caps[] = {
-      {"kf1", keys::f1},    {"kf2", keys::f2},      {"kf3", keys::f3},      {"kf4", keys::f4},
-      {"kf5", keys::f5},    {"kf6", keys::f6},      {"kf7", keys::f7},      {"kf8", keys::f8},
-      {"kf9", keys::f9},    {"kf10", keys::f10},    {"khome", keys::home},  {"kend", keys::end},
-      {"kpp", keys::pgUp},  {"knp", keys::pgDn},    {"kich1", keys::ins},   {"kdch1", keys::del},
-      {"kcuu1", keys::up},  {"kcud1", keys::down},  {"kcub1", keys::left},  {"kcuf1", keys::right},
+      {"kf1", keys::f1},         {"kf2", keys::f2},          {"kf3", keys::f3},     {"kf4", keys::f4},
+      {"kf5", keys::f5},         {"kf6", keys::f6},          {"kf7", keys::f7},     {"kf8", keys::f8},
+      {"kf9", keys::f9},         {"kf10", keys::f10},        {"khome", keys::home}, {"kend", keys::end},
+      {"kpp", keys::pgUp},       {"knp", keys::pgDn},        {"kich1", keys::ins},  {"kdch1", keys::del},
+      {"kcuu1", keys::up},       {"kcud1", keys::down},      {"kcub1", keys::left}, {"kcuf1", keys::right},
       {"kLFT5", keys::ctrlLeft}, {"kRIT5", keys::ctrlRight},
   };
   std::vector<KeySequence> out;

@@ -106,9 +106,7 @@ void shape(Drawing& d, const Scene& scene, const Shape& s) {
       cairo_rectangle(cr, s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1);
       cairo_fill(cr);
       break;
-    case ShapeKind::Text:
-      text(d, scene, s);
-      break;
+    case ShapeKind::Text: text(d, scene, s); break;
     case ShapeKind::Mark:
       cairo_set_source_rgb(cr, 0.8, 0, 0);  // #c00, as in the SVG
       cairo_set_dash(cr, nullptr, 0, 0);
@@ -123,8 +121,8 @@ void shape(Drawing& d, const Scene& scene, const Shape& s) {
 
 bool render(const Scene& scene, std::string& bytes) {
   Drawing d;
-  d.surface = cairo_pdf_surface_create_for_stream(rt::printing::appendToString, &bytes, scene.width * pointsPerMillimetre,
-                                                  scene.height * pointsPerMillimetre);
+  d.surface = cairo_pdf_surface_create_for_stream(
+      rt::printing::appendToString, &bytes, scene.width * pointsPerMillimetre, scene.height * pointsPerMillimetre);
   d.cr = cairo_create(d.surface);
   if (!d.healthy()) return false;
   cairo_scale(d.cr, pointsPerMillimetre, pointsPerMillimetre);

@@ -75,9 +75,7 @@ struct Builder {
   void op(const DrawOp& op) {
     const bool ink = op.colour != 0;
     switch (op.kind) {
-      case DrawKind::Line:
-        line(op.x1, op.y1, op.x2, op.y2, ink, op.style);
-        break;
+      case DrawKind::Line: line(op.x1, op.y1, op.x2, op.y2, ink, op.style); break;
       case DrawKind::Box:
         if (op.style == 0xFFFF && op.x1 != op.x2 && op.y1 != op.y2) {
           Shape s;
@@ -94,12 +92,8 @@ struct Builder {
           line(op.x1, op.y2, op.x1, op.y1, ink, op.style);
         }
         break;
-      case DrawKind::FilledBox:
-        fill(op.x1, op.y1, op.x2, op.y2, ink);
-        break;
-      case DrawKind::Pixel:
-        fill(op.x1, op.y1, op.x1, op.y1, ink);
-        break;
+      case DrawKind::FilledBox: fill(op.x1, op.y1, op.x2, op.y2, ink); break;
+      case DrawKind::Pixel: fill(op.x1, op.y1, op.x1, op.y1, ink); break;
     }
   }
 

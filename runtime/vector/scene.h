@@ -39,7 +39,7 @@ struct Scene {
   double lineWidth = 0;
   double markLineWidth = 0;
   double cellWidth = 0, cellHeight = 0;  // a text cell
-  double fontSize = 0;  // the em of the face; its advance is stretched to the cell width
+  double fontSize = 0;                   // the em of the face; its advance is stretched to the cell width
   std::vector<Shape> shapes;
 };
 

@@ -68,12 +68,8 @@ void runAnova(rt::Runtime& rt, const std::vector<std::string>& args) {
           handOver(st, reportProgram, location::startReport);
           st.lastReportFailed = true;  // given up
           break;
-        case HandedBackChoice::chooseAnother:
-          again = false;
-          break;
-        case HandedBackChoice::leave:
-          leave(st);
-          return;
+        case HandedBackChoice::chooseAnother: again = false; break;
+        case HandedBackChoice::leave: leave(st); return;
       }
     }
   }

@@ -12,26 +12,16 @@ namespace {
 
 std::string errorText(int number) {
   switch (number) {
-    case rt::err::fileNotFound:
-      return "File Not Found";
-    case rt::err::diskFull:
-      return "Disk Full";
-    case rt::err::permissionDenied:
-      return "Disk Write Protected";
-    case rt::err::diskNotReady:
-      return "Disk Not Ready";
-    case rt::err::diskMediaError:
-      return "Disk Error";
-    case rt::err::deviceIoError:
-      return "Device I/O Error";
-    case rt::err::pathFileAccess:
-      return "Path/File Access Error";
-    case rt::err::pathNotFound:
-      return "Path Not Found";
-    case rt::err::badFileName:
-      return "Bad File Name";
-    default:
-      return "Error " + std::to_string(number);
+    case rt::err::fileNotFound: return "File Not Found";
+    case rt::err::diskFull: return "Disk Full";
+    case rt::err::permissionDenied: return "Disk Write Protected";
+    case rt::err::diskNotReady: return "Disk Not Ready";
+    case rt::err::diskMediaError: return "Disk Error";
+    case rt::err::deviceIoError: return "Device I/O Error";
+    case rt::err::pathFileAccess: return "Path/File Access Error";
+    case rt::err::pathNotFound: return "Path Not Found";
+    case rt::err::badFileName: return "Bad File Name";
+    default: return "Error " + std::to_string(number);
   }
 }
 
@@ -40,13 +30,10 @@ std::string message(int number, int where) {
     case location::startReport:
     case location::startMenu:
       return number == rt::err::fileNotFound ? "Program Not Available" : errorText(number) + " Starting Program";
-    case location::readExperiment:
-      return errorText(number) + " (Experiment File)";
+    case location::readExperiment: return errorText(number) + " (Experiment File)";
     case location::writeBlock:
-    case location::readBlock:
-      return errorText(number) + " (EXPT.BLK)";
-    default:
-      return errorText(number);
+    case location::readBlock: return errorText(number) + " (EXPT.BLK)";
+    default: return errorText(number);
   }
 }
 

@@ -331,8 +331,8 @@ Column factorColumn(const ExperimentFile& x, std::size_t f) {
     if (inQuarter[static_cast<std::size_t>(code)] != trials / 4)
       throw Fault{c.factor->line, c.label() + ", on an idle column: level " + std::to_string(Column::levelOf(code)) +
                                       " in " + std::to_string(inQuarter[static_cast<std::size_t>(code)]) + " of " +
-                                      halfName(c, Column::half(code), trials) + ", not " +
-                                      std::to_string(trials / 4) + "; " + std::string(idleRule)};
+                                      halfName(c, Column::half(code), trials) + ", not " + std::to_string(trials / 4) +
+                                      "; " + std::string(idleRule)};
   return c;
 }
 

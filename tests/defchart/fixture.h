@@ -76,9 +76,7 @@ class DefchartTest : public ::testing::Test, public qc::testing::KeyScriptRunner
   // Runs body with the key script; the script's end ends the run.
   rt::RunOutcome run(std::string_view script, const std::function<void()>& body) { return runScript(rt, script, body); }
 
-
  protected:
-
   // Screen text of row r from column c (width cells, to the end by default), as UTF-8.
   std::string row(int r, int c = 1, int width = -1) const { return rt::utf8FromCp437(rt.screen.text(r, c, width)); }
   const rt::Cell& cell(int r, int c) const { return rt.screen.at(r, c); }

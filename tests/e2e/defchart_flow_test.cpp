@@ -59,9 +59,9 @@ struct Sample {
   const char* defective;
 };
 const std::vector<Sample> samples = {
-    {"03-01-2024", "50", "2"},  {"03-02-2024", "50", "0"},  {"03-03-2024", "50", "1"},  {"03-04-2024", "50", "0"},
-    {"03-05-2024", "50", "3"},  {"03-06-2024", "50", "0"},  {"03-07-2024", "50", "0"},  {"03-08-2024", "50", "1"},
-    {"03-09-2024", "50", "0"},  {"03-10-2024", "50", "2"},  {"03-11-2024", "100", "4"}, {"03-12-2024", "100", "1"},
+    {"03-01-2024", "50", "2"}, {"03-02-2024", "50", "0"}, {"03-03-2024", "50", "1"},  {"03-04-2024", "50", "0"},
+    {"03-05-2024", "50", "3"}, {"03-06-2024", "50", "0"}, {"03-07-2024", "50", "0"},  {"03-08-2024", "50", "1"},
+    {"03-09-2024", "50", "0"}, {"03-10-2024", "50", "2"}, {"03-11-2024", "100", "4"}, {"03-12-2024", "100", "1"},
 };
 
 // Fourteen categories of twenty reserved: with fourteen the Pareto table
@@ -92,8 +92,8 @@ std::string right(const std::string& s, int n) { return blanks(n - width(s)) + s
 struct PChartCase {
   const char* basisKeys;  // typed into the basis field (and the block fields)
   char limit;
-  const char* specified;  // PB' in per cent for limits 3 and 4
-  std::string title;      // after "NUMBER "
+  const char* specified;   // PB' in per cent for limits 3 and 4
+  std::string title;       // after "NUMBER "
   const char* blockShown;  // row 22 from column 48, for a block
   // Rows 14 to 16 from column 51.
   std::string legend14, legend15, legend16;
@@ -126,12 +126,12 @@ const std::vector<PChartCase> pCharts = {
 // One Pareto analysis.
 struct ParetoCase {
   char type;
-  std::string title;        // the category title, DEFECT unless typed
-  std::string shareHeader;  // row 8 from column 38
+  std::string title;                // the category title, DEFECT unless typed
+  std::string shareHeader;          // row 8 from column 38
   std::vector<std::string> shares;  // "##.##" or "####,###": SCRATCH, DENT, CRACK, then the empty ones
-  std::string unit;         // row 22, column 77
-  std::string totals;       // row 24 from column 31
-  std::string totalsLabel;  // row 24 from column 52
+  std::string unit;                 // row 22, column 77
+  std::string totals;               // row 24 from column 31
+  std::string totalsLabel;          // row 24 from column 52
   bool print = false;
 };
 
@@ -139,13 +139,34 @@ struct ParetoCase {
 // items. Shares of 14 (types 1 and 3) or of 700 (types 2 and 4), in per
 // cent or in parts per million.
 const std::vector<ParetoCase> paretos = {
-    {'1', "DEFECT", "#       %", {"42.86", "35.71", "21.43", " 0.00"}, "(%)", right("14", 7),
-     " % OF TOTAL DEFECTS", true},
-    {'2', "DEFECT", "#       %", {" 0.86", " 0.71", " 0.43", " 0.00"}, "(%)", right("2.00", 18),
+    {'1',
+     "DEFECT",
+     "#       %",
+     {"42.86", "35.71", "21.43", " 0.00"},
+     "(%)",
+     right("14", 7),
+     " % OF TOTAL DEFECTS",
+     true},
+    {'2',
+     "DEFECT",
+     "#       %",
+     {" 0.86", " 0.71", " 0.43", " 0.00"},
+     "(%)",
+     right("2.00", 18),
      "  % OF TOTAL SAMPLED"},
-    {'3', "FLAW", "#      PPM", {" 428,571", " 357,143", " 214,286", "       0"}, "PPM", right("14", 7),
+    {'3',
+     "FLAW",
+     "#      PPM",
+     {" 428,571", " 357,143", " 214,286", "       0"},
+     "PPM",
+     right("14", 7),
      "PPM OF TOTAL FLAWS"},
-    {'4', "DEFECT", "#      PPM", {"   8,571", "   7,143", "   4,286", "       0"}, "PPM", right("20,000", 19),
+    {'4',
+     "DEFECT",
+     "#      PPM",
+     {"   8,571", "   7,143", "   4,286", "       0"},
+     "PPM",
+     right("20,000", 19),
      "  PPM OF TOTAL SAMPLED"},
 };
 
@@ -372,7 +393,8 @@ void DefchartFlow::expectSamplesPage(int first, int lines, const std::string& mo
   }
   expectPartHeader(17, "1");
   expectRow(19, {{2, "<F1> Categories"}});
-  expectRow(20, {{2, "<F4> Retrieve Samples"}, {28, "<Enter>     Next field"}, {56, edit ? "<PgUp> Prev 10 Samples" : ""}});
+  expectRow(20,
+            {{2, "<F4> Retrieve Samples"}, {28, "<Enter>     Next field"}, {56, edit ? "<PgUp> Prev 10 Samples" : ""}});
   expectRow(21, {{2, "<F5> Save Samples"}, {28, "<Ctrl>+<═►> Next field"}, {56, edit ? "<PgDn> Next 10 Samples" : ""}});
   expectRow(22, framed({{2, "<F9> Add Samples"}, {28, "<Ctrl>+<◄═> Prev field"}}));
   expectRow(23, {{2, "<Esc>  Exit"}, {28, "↑ / ↓       Up/Down Line"}});

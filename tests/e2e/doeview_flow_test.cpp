@@ -17,9 +17,9 @@
 #include <initializer_list>
 #include <optional>
 #include <ostream>
-#include <tuple>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -221,12 +221,17 @@ void expectReportHead(const std::vector<std::string>& job, const std::string& ti
   EXPECT_TRUE(withoutTrailingBlanks(job[2]) == withoutTrailingBlanks(bannerToday) ||
               withoutTrailingBlanks(job[2]) == withoutTrailingBlanks(bannerBefore))
       << job[2];
-  EXPECT_EQ(withoutTrailingBlanks(job[3]), withoutTrailingBlanks(placed({{3, "*      NORTHWAY FABRICATION - EXPERIMENTS"}, {78, "*"}})));
-  EXPECT_TRUE(holdsLine(job, placed({{3, "EXPERIMENT ID:"}, {20, "SEAT-RA"}, {40, "RESPONSE:"}, {60, "SURFACE ROUGHNESS"}})));
-  EXPECT_TRUE(holdsLine(job, placed({{3, "DEPARTMENT:"}, {20, "MACHINING CELL 3"}, {40, "UNITS OF MEAS.:"}, {60, "UM"}})));
-  EXPECT_TRUE(holdsLine(job, "  SET UP BY:       P. ANDERSSON        SAMPLING METHOD:    "
-                             "4 POSITIONS 90 DEG"));
-  EXPECT_TRUE(holdsLine(job, placed({{3, "RECORDED BY:"}, {20, "L. CHEN"}, {40, "NO. OF SAMPLES TO TEST: " + replications}})));
+  EXPECT_EQ(withoutTrailingBlanks(job[3]),
+            withoutTrailingBlanks(placed({{3, "*      NORTHWAY FABRICATION - EXPERIMENTS"}, {78, "*"}})));
+  EXPECT_TRUE(
+      holdsLine(job, placed({{3, "EXPERIMENT ID:"}, {20, "SEAT-RA"}, {40, "RESPONSE:"}, {60, "SURFACE ROUGHNESS"}})));
+  EXPECT_TRUE(
+      holdsLine(job, placed({{3, "DEPARTMENT:"}, {20, "MACHINING CELL 3"}, {40, "UNITS OF MEAS.:"}, {60, "UM"}})));
+  EXPECT_TRUE(holdsLine(job,
+                        "  SET UP BY:       P. ANDERSSON        SAMPLING METHOD:    "
+                        "4 POSITIONS 90 DEG"));
+  EXPECT_TRUE(
+      holdsLine(job, placed({{3, "RECORDED BY:"}, {20, "L. CHEN"}, {40, "NO. OF SAMPLES TO TEST: " + replications}})));
   EXPECT_TRUE(holdsLine(job, placed({{3, "FIXED SETUP:"}, {26, "CNMG 120408 INSERT, 42CRMO4 AT 28 HRC"}})));
   EXPECT_TRUE(holdsLine(job, placed({{3, "SPECIAL INSTRUCTIONS:"}, {26, "NEW CUTTING EDGE FOR EVERY TRIAL"}})));
 }
@@ -294,8 +299,8 @@ struct AveragesExpected {
 };
 const AveragesExpected sumAverages{
     {{1.357500, 1.031250}, {0.958750, 1.430000}, {1.275625, 1.113125}, {1.250625, 1.138125}}, 2e-6};
-const AveragesExpected decibelAverages{
-    {{21.7648, 21.8782}, {24.0030, 19.6399}, {26.9230, 16.7199}, {21.9940, 21.6489}}, 2e-3};
+const AveragesExpected decibelAverages{{{21.7648, 21.8782}, {24.0030, 19.6399}, {26.9230, 16.7199}, {21.9940, 21.6489}},
+                                       2e-3};
 
 struct ItemExpected {
   double ss;
@@ -322,17 +327,38 @@ const AnovaExpected sumAnova{{{0.851513, 1, 59.078, "0.1", 25.140},
                               {1.776613, 1, 123.261, "0.1", 52.922},
                               {0.211250, 1, 14.657, "0.1", 5.911},
                               {0.101250, 1, 7.025, "5.0", 2.608}},
-                             false, 0.389162, 27, 0.014413, 13.419, 3.329788, 31, 3e-5};
+                             false,
+                             0.389162,
+                             27,
+                             0.014413,
+                             13.419,
+                             3.329788,
+                             31,
+                             3e-5};
 const AnovaExpected coolantPooledAnova{{{0.851513, 1, 48.617, "0.1", 25.047},
                                         {1.776613, 1, 101.435, "0.1", 52.829},
                                         {0.211250, 1, 12.061, "1.0", 5.818},
                                         {0.101250, 1, -1, "", 0}},
-                                       true, 0.490412, 28, 0.017515, 16.832, 3.329788, 31, 3e-5};
+                                       true,
+                                       0.490412,
+                                       28,
+                                       0.017515,
+                                       16.832,
+                                       3.329788,
+                                       31,
+                                       3e-5};
 const AnovaExpected decibelAnova{{{0.025710, 1, 0.0065, "> 25", 0.0},
                                   {38.074215, 1, 9.606, "10", 13.199},
                                   {208.206482, 1, 52.531, "1.0", 79.031},
                                   {0.238139, 1, 0.0601, "> 25", 0.0}},
-                                 false, 11.890495, 3, 3.963498, 7.770, 258.435042, 7, 3e-3};
+                                 false,
+                                 11.890495,
+                                 3,
+                                 3.963498,
+                                 7.770,
+                                 258.435042,
+                                 7,
+                                 3e-3};
 
 struct OptimumExpected {
   const char* level[4];
@@ -343,16 +369,39 @@ struct OptimumExpected {
 };
 const OptimumExpected maximizeOptimum{{"1", "2", "1", "1"},
                                       {"180 M/MIN", "0.18 MM", "0.3 MM", "FLOOD"},
-                                      1.730625, 1.633080, 1.828170, 1.598747, 1.862503, 2e-5, "MAXIMIZE RESPONSE"};
+                                      1.730625,
+                                      1.633080,
+                                      1.828170,
+                                      1.598747,
+                                      1.862503,
+                                      2e-5,
+                                      "MAXIMIZE RESPONSE"};
 const OptimumExpected coolantPooledOptimum{{"1", "2", "1", "-"},
                                            {"180 M/MIN", "0.18 MM", "0.3 MM", "POOLED"},
-                                           1.674375, 1.578404, 1.770346, 1.544797, 1.803953, 2e-5, "MAXIMIZE RESPONSE"};
+                                           1.674375,
+                                           1.578404,
+                                           1.770346,
+                                           1.544797,
+                                           1.803953,
+                                           2e-5,
+                                           "MAXIMIZE RESPONSE"};
 const OptimumExpected minimizeOptimum{{"2", "1", "2", "2"},
                                       {"240 M/MIN", "0.10 MM", "0.6 MM", "MQL"},
-                                      0.658125, 0.560580, 0.755670, 0.526247, 0.790003, 2e-5, "MINIMIZE RESPONSE"};
+                                      0.658125,
+                                      0.560580,
+                                      0.755670,
+                                      0.526247,
+                                      0.790003,
+                                      2e-5,
+                                      "MINIMIZE RESPONSE"};
 const OptimumExpected variabilityOptimum{{"-", "-", "1", "-"},
                                          {"NOT CRITICAL", "NOT CRITICAL", "0.3 MM", "NOT CRITICAL"},
-                                         26.923021, 23.755129, 30.090914, 21.108824, 32.737219, 2e-3,
+                                         26.923021,
+                                         23.755129,
+                                         30.090914,
+                                         21.108824,
+                                         32.737219,
+                                         2e-3,
                                          "MINIMIZE VARIABILITY"};
 
 // ---------------------------------------------------------------------------
@@ -382,13 +431,13 @@ void expectCriteriaScreen(const TmuxSession& tmux, const Terminal& t, const std:
 }
 
 void expectReportSelection(const TmuxSession& tmux, const Terminal& t) {
-  ASSERT_TRUE(showsRows(tmux, t,
-                        withRows(reportFrame("ANOVA - REPORT SELECTION"),
-                                 {{8, framed({{10, "Enter Report Type (1-2): "}, {36, "■"}})},
-                                  {10, framed({{15, "1) Table of AVERAGES"}})},
-                                  {11, framed({{15, "2) Response Plots"}})},
-                                  {12, framed({{15, "3) ANOVA Results  (Pooling / Optimum)"}})},
-                                  {22, framed({{15, "<Esc> Exit"}})}})));
+  ASSERT_TRUE(showsRows(
+      tmux, t,
+      withRows(reportFrame("ANOVA - REPORT SELECTION"), {{8, framed({{10, "Enter Report Type (1-2): "}, {36, "■"}})},
+                                                         {10, framed({{15, "1) Table of AVERAGES"}})},
+                                                         {11, framed({{15, "2) Response Plots"}})},
+                                                         {12, framed({{15, "3) ANOVA Results  (Pooling / Optimum)"}})},
+                                                         {22, framed({{15, "<Esc> Exit"}})}})));
 }
 
 // Criteria screen, then the report selection for `criterion`.
@@ -465,8 +514,9 @@ void expectAnova(const TmuxSession& tmux, const Terminal& t, const AnovaExpected
   ASSERT_TRUE(showsRows(tmux, t,
                         withRows(reportFrame("ANALYSIS OF VARIANCE (ANOVA)"),
                                  {{4, framed({{66, "%      %"}})},
-                                  {5, framed({{3, "##  Source                 SS         d.f     MS         F     "
-                                                  "alpha  Contrib"}})},
+                                  {5, framed({{3,
+                                               "##  Source                 SS         d.f     MS         F     "
+                                               "alpha  Contrib"}})},
                                   {6, "║" + repeated("-", 78) + "║"},
                                   {13, framed({})},
                                   {22, framed({{5, "<PgDn> Show rest of results"}, {40, "<F1> Optimal"}})},
@@ -484,24 +534,24 @@ void expectAnova(const TmuxSession& tmux, const Terminal& t, const AnovaExpected
 
 void expectOptimum(const TmuxSession& tmux, const Terminal& t, const OptimumExpected& expected) {
   const std::string bar = "║";
-  ASSERT_TRUE(showsRows(tmux, t,
-                        withRows(reportFrame("OPTIMAL COMBINATION"),
-                                 {{4, framed({{52, bar}})},
-                                  {5, framed({{3, "##  FACTOR                 LEVEL   SETUP"}, {52, bar}, {57, "OPTIMAL RESPONSE"}})},
-                                  {6, framed({{3, "--  --------------------   -----   ----------"},
-                                              {52, bar},
-                                              {57, "----------------"}})},
-                                  {10, framed({{3, std::string(" 4  ") + factorNames[3]},
-                                               {32, expected.level[3]},
-                                               {38, expected.setup[3]},
-                                               {52, bar},
-                                               {55, "USING 95% CONFIDENCE"}})},
-                                  {13, framed({{52, bar}, {55, "USING 99% CONFIDENCE"}})},
-                                  {17, framed({{52, bar}, {55, "CRITERIA:"}})},
-                                  {18, framed({{52, bar}, {57, expected.criterion}})},
-                                  {20, framed({{52, bar}})},
-                                  pageLegend22,
-                                  pageLegend23})));
+  ASSERT_TRUE(showsRows(
+      tmux, t,
+      withRows(
+          reportFrame("OPTIMAL COMBINATION"),
+          {{4, framed({{52, bar}})},
+           {5, framed({{3, "##  FACTOR                 LEVEL   SETUP"}, {52, bar}, {57, "OPTIMAL RESPONSE"}})},
+           {6, framed({{3, "--  --------------------   -----   ----------"}, {52, bar}, {57, "----------------"}})},
+           {10, framed({{3, std::string(" 4  ") + factorNames[3]},
+                        {32, expected.level[3]},
+                        {38, expected.setup[3]},
+                        {52, bar},
+                        {55, "USING 95% CONFIDENCE"}})},
+           {13, framed({{52, bar}, {55, "USING 99% CONFIDENCE"}})},
+           {17, framed({{52, bar}, {55, "CRITERIA:"}})},
+           {18, framed({{52, bar}, {57, expected.criterion}})},
+           {20, framed({{52, bar}})},
+           pageLegend22,
+           pageLegend23})));
   for (int f = 0; f < 4; ++f) {
     SCOPED_TRACE(factorNames[f]);
     const std::string row = shownRow(tmux, t.height, 7 + f).value_or("");
@@ -512,8 +562,8 @@ void expectOptimum(const TmuxSession& tmux, const Terminal& t, const OptimumExpe
   const std::string optimal = shownRow(tmux, t.height, 8).value_or("");
   EXPECT_EQ(columns(optimal, 53, 63), "OPTIMAL:") << optimal;
   EXPECT_NEAR(number(columns(optimal, 64, 79)), expected.optimal, expected.tolerance) << optimal;
-  for (auto [screenRow, low, high] : {std::tuple{11, expected.low95, expected.high95},
-                                      std::tuple{14, expected.low99, expected.high99}}) {
+  for (auto [screenRow, low, high] :
+       {std::tuple{11, expected.low95, expected.high95}, std::tuple{14, expected.low99, expected.high99}}) {
     const std::string bounds = columns(shownRow(tmux, t.height, screenRow).value_or(""), 53, 79);
     const std::size_t to = bounds.find(" TO ");
     ASSERT_NE(to, std::string::npos) << bounds;
@@ -541,8 +591,9 @@ const PlotScale decibelScale{{"27.5", "25.0", "22.5", "20.0", "17.5", "15.0"}, "
 void expectResponsePlots(const TmuxSession& tmux, const Terminal& t, const PlotScale& scale) {
   const char* const* ticks = scale.ticks;
   const std::string units = std::string(" ") + scale.units;
-  const char* panel[] = {"Experiment ID:", " SEAT-RA", "Response:", " SURFACE ROUGHNESS", "Units:", units.c_str(), "",
-                         "<PgUp> List Prev.", "<PgDn> List Next", "", "<F10> Hardcopy", "<ESC> Exit"};
+  const char* panel[] = {
+      "Experiment ID:",    " SEAT-RA",         "Response:", " SURFACE ROUGHNESS", "Units:",    units.c_str(), "",
+      "<PgUp> List Prev.", "<PgDn> List Next", "",          "<F10> Hardcopy",     "<ESC> Exit"};
   const std::string lowerTable[] = {
       placed({{5, "##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4"}}),
       placed({{5, "--   --------------------  ----------  ----------  ----------  ----------"}}),
@@ -592,7 +643,11 @@ void expectPoolingScreen(const TmuxSession& tmux, const Terminal& t, const std::
                          {23, ""}},
                         bareFoot));
   // The block cursor under the item's flag, column item + 11 of row 9.
-  EXPECT_TRUE(TmuxSession::waitFor([&] { return cursorOf(tmux, t.height) == (std::pair{item + 11, 9}); }, patience))
+  EXPECT_TRUE(TmuxSession::waitFor(
+      [&] {
+        return cursorOf(tmux, t.height) == (std::pair{item + 11, 9});
+      },
+      patience))
       << cursorOf(tmux, t.height).first << "," << cursorOf(tmux, t.height).second;
   EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
 }
@@ -603,7 +658,9 @@ void expectPoolingScreen(const TmuxSession& tmux, const Terminal& t, const std::
 struct OnTerminal {
   Terminal terminal;
 };
-void PrintTo(const OnTerminal& on, std::ostream* out) { *out << on.terminal.term << ", " << on.terminal.height << " lines"; }
+void PrintTo(const OnTerminal& on, std::ostream* out) {
+  *out << on.terminal.term << ", " << on.terminal.height << " lines";
+}
 
 std::vector<OnTerminal> everyTerminal() {
   std::vector<OnTerminal> all;
@@ -661,11 +718,12 @@ TEST_P(DoeviewFlow, EveryCriterionAndReportFromTheMenuAndBack) {
   // --- anova: the list of experiment files, the first one chosen.
   tmux.sendKeys({"F2"});
   const char* files[] = {"FULL-2X2X2.EXP", "IDLE-COL.EXP", "L8-NOISE.EXP", "L8-SEVEN.EXP", "L9-FOUR.EXP"};
-  std::vector<Row> list = {{2, framed({{9, "QUALITY CONTROL PACKAGE"}, {50, "DESIGN OF EXPERIMENTS"}})},
-                           {6, framed({{9, "Select an Experiment File"}})},
-                           {7, framed({{9, "-------------------------"}})},
-                           {14, framed({})},
-                           {23, framed({{2, "<Up>/<Down> Select     <Enter> Start the Report Program     <Esc>  Exit"}})}};
+  std::vector<Row> list = {
+      {2, framed({{9, "QUALITY CONTROL PACKAGE"}, {50, "DESIGN OF EXPERIMENTS"}})},
+      {6, framed({{9, "Select an Experiment File"}})},
+      {7, framed({{9, "-------------------------"}})},
+      {14, framed({})},
+      {23, framed({{2, "<Up>/<Down> Select     <Enter> Start the Report Program     <Esc>  Exit"}})}};
   for (int i = 0; i < 5; ++i) list.push_back({9 + i, framed({{11, files[i]}})});
   ASSERT_TRUE(showsRows(tmux, t, list, menuFoot));
   EXPECT_EQ(renditionAt(tmux, t.height, 9, 11), colours.title);

@@ -33,8 +33,7 @@ struct Terminal {
 
 inline const std::vector<Terminal>& everyTerminal() {
   static const std::vector<Terminal> all = {
-      {"xterm-256color", 25}, {"screen", 25}, {"linux", 25},
-      {"xterm-256color", 24}, {"screen", 24}, {"linux", 24},
+      {"xterm-256color", 25}, {"screen", 25}, {"linux", 25}, {"xterm-256color", 24}, {"screen", 24}, {"linux", 24},
   };
   return all;
 }
@@ -68,7 +67,9 @@ class WorkDir {
   WorkDir(const WorkDir&) = delete;
   WorkDir& operator=(const WorkDir&) = delete;
   const fs::path& path() const { return dir_; }
-  void write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name, std::ios::binary) << text; }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
 
  private:
   fs::path dir_;

@@ -73,7 +73,8 @@ TEST(SlowStart, TheHandOverLeavesItsMessageUntilTheNextProgramDraws) {
                     .workdir = work.path(),
                     .env = {{"QC_PRINTER", "raw:" + (work.path() / "lpt").string()}}});
   ASSERT_TRUE(tmux.waitForText("Enter Criteria for analysis (1-3):", 15000ms)) << tmux.capture();
-  work.write("bin/anova.slow", "#!/bin/sh\nsleep 2\nprintf '\\033[H\\033[2JEXPERIMENT PROGRAM STARTED\\n'\nexec sleep 60\n");
+  work.write("bin/anova.slow",
+             "#!/bin/sh\nsleep 2\nprintf '\\033[H\\033[2JEXPERIMENT PROGRAM STARTED\\n'\nexec sleep 60\n");
   ::chmod((bin / "anova.slow").c_str(), 0755);
   fs::rename(bin / "anova.slow", bin / "anova");
 

@@ -6,6 +6,8 @@
 // have a layout the report program's calculation carries out. Then the
 // program is run on the file: the problem shown and a key taken, or
 // EXPT.BLK written and the report program, which is not there, given up.
+#include "standins/anova/experiment_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +19,6 @@
 #include "standins/anova/anova.h"
 #include "standins/anova/block_builder.h"
 #include "standins/anova/errors.h"
-#include "standins/anova/experiment_file.h"
 #include "standins/anova/state.h"
 #include "tests/fuzz/fuzz_support.h"
 

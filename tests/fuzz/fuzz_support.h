@@ -122,7 +122,8 @@ inline rt::RunOutcome runWithKeys(rt::Runtime& rt, const rt::KeyScript& script, 
     auto take = rt.console.takeKey;
     rt.console.takeKey = [take](rt::Runtime& r) {
       rt::Key k = take(r);
-      std::fprintf(stderr, "key %s at: %s | %s\n", rt::keyName(k).c_str(), rt::utf8FromCp437(r.screen.text(2, 1, 80)).c_str(),
+      std::fprintf(stderr, "key %s at: %s | %s\n", rt::keyName(k).c_str(),
+                   rt::utf8FromCp437(r.screen.text(2, 1, 80)).c_str(),
                    rt::utf8FromCp437(r.screen.text(4, 1, 80)).c_str());
       return k;
     };

@@ -7,19 +7,20 @@
 // no file put aside behind it, and nothing outside the scratch directory may
 // change (a sentinel file beside the directory, the target of LINK, is
 // checked).
+#include "runtime/save_journal.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "runtime/runtime.h"
-#include "runtime/save_journal.h"
 
 namespace {
 

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tag == 'N') {
       if (input.size() - i < 8) break;
       std::uint64_t bits = 0;
-      for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<std::uint8_t>(input[i + static_cast<std::size_t>(b)]);
+      for (int b = 7; b >= 0; --b)
+        bits = (bits << 8) | static_cast<std::uint8_t>(input[i + static_cast<std::size_t>(b)]);
       i += 8;
       numbers.push_back(std::bit_cast<double>(bits));
       items.emplace_back(numbers.back());

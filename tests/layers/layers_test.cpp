@@ -146,8 +146,9 @@ class Tree {
   fs::path root_;
 };
 
-const char* const partDirectory = "// The part directory.\n#include \"defchart/data/part_directory.h\"\n\n"
-                                  "#include <vector>\n#include \"defchart/shell/frame.h\"\n";
+const char* const partDirectory =
+    "// The part directory.\n#include \"defchart/data/part_directory.h\"\n\n"
+    "#include <vector>\n#include \"defchart/shell/frame.h\"\n";
 
 void writeSmallTree(const Tree& tree) {
   tree.write("docs/ARCHITECTURE.md", smallTable);

@@ -30,7 +30,8 @@ class KeyScriptRunner {
   std::size_t keysLeft() const {
     if (!scriptState) return 0;
     std::size_t n = scriptState->waiting.size();
-    for (std::size_t g = scriptState->nextGroup; g < scriptState->script.size(); ++g) n += scriptState->script[g].size();
+    for (std::size_t g = scriptState->nextGroup; g < scriptState->script.size(); ++g)
+      n += scriptState->script[g].size();
     return n;
   }
 

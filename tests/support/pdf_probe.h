@@ -36,7 +36,8 @@ inline std::vector<std::vector<std::string>> pdfPageLines(const std::string& pdf
   using namespace rt::printing;
   std::string html = runCommand({"pdftotext", "-bbox", pdf, "-"}).out;
   std::vector<std::vector<std::string>> pages;
-  std::regex token("<page [^>]*>|<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  std::regex token(
+      "<page [^>]*>|<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), token); it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
     if (m[1].length() == 0) {
@@ -48,8 +49,11 @@ inline std::vector<std::vector<std::string>> pdfPageLines(const std::string& pdf
     const int col = static_cast<int>(std::lround((x - marginLeft) / cellWidth));
     const int line = static_cast<int>(std::floor((yMid - marginTop) / lineHeight));
     std::string text = m[4];
-    for (auto [from, to] : {std::pair<const char*, const char*>{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
-                            {"&quot;", "\""}, {"&apos;", "'"}}) {
+    for (auto [from, to] : {std::pair<const char*, const char*>{"&amp;", "&"},
+                            {"&lt;", "<"},
+                            {"&gt;", ">"},
+                            {"&quot;", "\""},
+                            {"&apos;", "'"}}) {
       for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, std::strlen(from), to);
     }
     if (pages.empty() || line < 0 || line >= pageLines || col < 0) continue;

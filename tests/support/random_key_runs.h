@@ -155,14 +155,10 @@ struct TrialResult {
 
 inline const char* kindName(TrialResult::Kind k) {
   switch (k) {
-    case TrialResult::passed:
-      return "passed";
-    case TrialResult::failed:
-      return "failed";
-    case TrialResult::crashed:
-      return "crashed";
-    case TrialResult::hung:
-      return "hung";
+    case TrialResult::passed: return "passed";
+    case TrialResult::failed: return "failed";
+    case TrialResult::crashed: return "crashed";
+    case TrialResult::hung: return "hung";
   }
   return "?";
 }

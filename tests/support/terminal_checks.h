@@ -57,17 +57,28 @@ inline void applySgr(Rendition& r, const std::string& params) {
   if (v.empty()) v.push_back(0);
   for (std::size_t i = 0; i < v.size(); ++i) {
     const int x = v[i];
-    if (x == 0) r = Rendition{};
-    else if (x == 1) r.bold = true;
-    else if (x == 22) r.bold = false;
-    else if (x == 5) r.blink = true;
-    else if (x == 25) r.blink = false;
-    else if (x >= 30 && x <= 37) r.fg = x - 30;
-    else if (x == 39) r.fg = -1;
-    else if (x >= 40 && x <= 47) r.bg = x - 40;
-    else if (x == 49) r.bg = -1;
-    else if (x >= 90 && x <= 97) r.fg = x - 90 + 8;
-    else if (x >= 100 && x <= 107) r.bg = x - 100 + 8;
+    if (x == 0)
+      r = Rendition{};
+    else if (x == 1)
+      r.bold = true;
+    else if (x == 22)
+      r.bold = false;
+    else if (x == 5)
+      r.blink = true;
+    else if (x == 25)
+      r.blink = false;
+    else if (x >= 30 && x <= 37)
+      r.fg = x - 30;
+    else if (x == 39)
+      r.fg = -1;
+    else if (x >= 40 && x <= 47)
+      r.bg = x - 40;
+    else if (x == 49)
+      r.bg = -1;
+    else if (x >= 90 && x <= 97)
+      r.fg = x - 90 + 8;
+    else if (x >= 100 && x <= 107)
+      r.bg = x - 100 + 8;
     else if ((x == 38 || x == 48) && i + 2 < v.size() && v[i + 1] == 5) {
       (x == 38 ? r.fg : r.bg) = v[i + 2];
       i += 2;
@@ -116,9 +127,8 @@ inline std::optional<Rendition> renditionAtCell(const std::string& captured, int
 // The rendition where `text` first starts in a capture with escapes;
 // nothing when the capture does not show it.
 inline std::optional<Rendition> renditionWhere(const std::string& captured, const std::string& text) {
-  return findCell(captured, [&](int, int, std::size_t offset) {
-    return captured.compare(offset, text.size(), text) == 0;
-  });
+  return findCell(captured,
+                  [&](int, int, std::size_t offset) { return captured.compare(offset, text.size(), text) == 0; });
 }
 
 // Whether `stty -a` output shows the terminal in cooked mode: lines edited

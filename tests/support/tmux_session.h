@@ -40,9 +40,9 @@
 namespace qc::testing {
 
 struct TmuxOptions {
-  std::vector<std::string> argv{};           // the program and its arguments
-  std::string term = "xterm-256color";       // TERM inside the pane
-  std::filesystem::path workdir{};           // empty: the current directory
+  std::vector<std::string> argv{};      // the program and its arguments
+  std::string term = "xterm-256color";  // TERM inside the pane
+  std::filesystem::path workdir{};      // empty: the current directory
   int width = 80;
   int height = 25;
   std::map<std::string, std::string> env{};  // more environment for the program
@@ -64,10 +64,22 @@ class TmuxSession {
               "set -g status off\n"
               "set -g escape-time 0\n"
               "set -g history-limit 0\n"
-              "set -g default-terminal " << options.term << "\n";
+              "set -g default-terminal "
+           << options.term << "\n";
     }
-    std::vector<std::string> cmd = {"tmux", "-L", socket_, "-f", config_.string(), "new-session", "-d",
-                                    "-s", "qc", "-x", std::to_string(options.width), "-y", std::to_string(options.height)};
+    std::vector<std::string> cmd = {"tmux",
+                                    "-L",
+                                    socket_,
+                                    "-f",
+                                    config_.string(),
+                                    "new-session",
+                                    "-d",
+                                    "-s",
+                                    "qc",
+                                    "-x",
+                                    std::to_string(options.width),
+                                    "-y",
+                                    std::to_string(options.height)};
     if (!options.workdir.empty()) {
       cmd.push_back("-c");
       cmd.push_back(options.workdir.string());
@@ -115,7 +127,9 @@ class TmuxSession {
     check(tmux(args), "send-keys");
   }
   // Text typed as it is.
-  void sendText(const std::string& text) const { check(tmux({"send-keys", "-t", target(), "-l", text}), "send-keys -l"); }
+  void sendText(const std::string& text) const {
+    check(tmux({"send-keys", "-t", target(), "-l", text}), "send-keys -l");
+  }
   // Raw bytes in hexadecimal, e.g. "1b5b41" (blanks allowed).
   void sendHex(const std::string& hex) const {
     std::vector<std::string> args = {"send-keys", "-t", target(), "-H"};

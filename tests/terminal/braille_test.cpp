@@ -22,7 +22,7 @@ rt::Graphics framebuffer(int width, int height, int cellWidth, int cellHeight) {
 void set(rt::Graphics& g, int x, int y) { g.pixels[static_cast<std::size_t>(y * g.width + x)] = 1; }
 
 struct Pixel {
-  int x, y;          // within the cell
+  int x, y;           // within the cell
   char32_t expected;  // the one dot it lights
 };
 
@@ -31,7 +31,7 @@ TEST(Braille, EveryPixelLightsTheDotOfItsBlock) {
   // 4-8, rows 0-2, 3-6, 7-9 and 10-13.
   const std::vector<Pixel> cga = {{0, 0, 0x2801}, {3, 1, 0x2801}, {4, 0, 0x2808}, {0, 2, 0x2802}, {7, 3, 0x2810},
                                   {1, 4, 0x2804}, {5, 5, 0x2820}, {0, 7, 0x2840}, {7, 7, 0x2880}};
-  const std::vector<Pixel> mono = {{0, 0, 0x2801}, {3, 2, 0x2801}, {4, 0, 0x2808}, {8, 2, 0x2808}, {0, 3, 0x2802},
+  const std::vector<Pixel> mono = {{0, 0, 0x2801}, {3, 2, 0x2801}, {4, 0, 0x2808}, {8, 2, 0x2808},  {0, 3, 0x2802},
                                    {8, 6, 0x2810}, {0, 7, 0x2804}, {8, 9, 0x2820}, {0, 13, 0x2840}, {8, 10, 0x2880}};
   for (const auto& p : cga) {
     auto g = framebuffer(640, 200, 8, 8);

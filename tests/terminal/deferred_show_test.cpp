@@ -37,7 +37,12 @@ TEST(DeferredShow, GoesOutAfterItsTimeUnlessCancelledAndTheLatestReplacementWins
   // Due: shown once, on time, on another thread.
   const auto start = std::chrono::steady_clock::now();
   std::thread::id on;
-  scheduleShow([&] { on = std::this_thread::get_id(); ++shown; }, 30ms, false);
+  scheduleShow(
+      [&] {
+        on = std::this_thread::get_id();
+        ++shown;
+      },
+      30ms, false);
   waitUntilShown();
   EXPECT_EQ(shown, 1);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
@@ -52,7 +57,12 @@ TEST(DeferredShow, GoesOutAfterItsTimeUnlessCancelledAndTheLatestReplacementWins
   EXPECT_EQ(what, "latest");
 
   // After cancelShow returns, no show runs (one that had begun is over).
-  scheduleShow([&] { std::this_thread::sleep_for(50ms); ++shown; }, 0ms, false);
+  scheduleShow(
+      [&] {
+        std::this_thread::sleep_for(50ms);
+        ++shown;
+      },
+      0ms, false);
   std::this_thread::sleep_for(10ms);
   cancelShow();
   const int after = shown;

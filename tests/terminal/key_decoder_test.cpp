@@ -24,44 +24,74 @@ struct Case {
 // normal and application cursor mode.
 const std::vector<Case> sequences = {
     // xterm and VTE terminals (GNOME Terminal, Tilix, ...) send the same.
-    {"xterm", "\x1bOP", keys::f1},          {"xterm", "\x1bOQ", keys::f2},
-    {"xterm", "\x1bOR", keys::f3},          {"xterm", "\x1bOS", keys::f4},
-    {"xterm", "\x1b[15~", keys::f5},        {"xterm", "\x1b[17~", keys::f6},
-    {"xterm", "\x1b[18~", keys::f7},        {"xterm", "\x1b[19~", keys::f8},
-    {"xterm", "\x1b[20~", keys::f9},        {"xterm", "\x1b[21~", keys::f10},
-    {"xterm", "\x1b[H", keys::home},        {"xterm", "\x1b[F", keys::end},
-    {"xterm", "\x1bOH", keys::home},        {"xterm", "\x1bOF", keys::end},
-    {"xterm", "\x1b[5~", keys::pgUp},       {"xterm", "\x1b[6~", keys::pgDn},
-    {"xterm", "\x1b[2~", keys::ins},        {"xterm", "\x1b[3~", keys::del},
-    {"xterm", "\x1b[A", keys::up},          {"xterm", "\x1b[B", keys::down},
-    {"xterm", "\x1b[C", keys::right},       {"xterm", "\x1b[D", keys::left},
-    {"xterm", "\x1bOA", keys::up},          {"xterm", "\x1bOB", keys::down},
-    {"xterm", "\x1bOC", keys::right},       {"xterm", "\x1bOD", keys::left},
-    {"xterm", "\x1b[1;5D", keys::ctrlLeft}, {"xterm", "\x1b[1;5C", keys::ctrlRight},
+    {"xterm", "\x1bOP", keys::f1},
+    {"xterm", "\x1bOQ", keys::f2},
+    {"xterm", "\x1bOR", keys::f3},
+    {"xterm", "\x1bOS", keys::f4},
+    {"xterm", "\x1b[15~", keys::f5},
+    {"xterm", "\x1b[17~", keys::f6},
+    {"xterm", "\x1b[18~", keys::f7},
+    {"xterm", "\x1b[19~", keys::f8},
+    {"xterm", "\x1b[20~", keys::f9},
+    {"xterm", "\x1b[21~", keys::f10},
+    {"xterm", "\x1b[H", keys::home},
+    {"xterm", "\x1b[F", keys::end},
+    {"xterm", "\x1bOH", keys::home},
+    {"xterm", "\x1bOF", keys::end},
+    {"xterm", "\x1b[5~", keys::pgUp},
+    {"xterm", "\x1b[6~", keys::pgDn},
+    {"xterm", "\x1b[2~", keys::ins},
+    {"xterm", "\x1b[3~", keys::del},
+    {"xterm", "\x1b[A", keys::up},
+    {"xterm", "\x1b[B", keys::down},
+    {"xterm", "\x1b[C", keys::right},
+    {"xterm", "\x1b[D", keys::left},
+    {"xterm", "\x1bOA", keys::up},
+    {"xterm", "\x1bOB", keys::down},
+    {"xterm", "\x1bOC", keys::right},
+    {"xterm", "\x1bOD", keys::left},
+    {"xterm", "\x1b[1;5D", keys::ctrlLeft},
+    {"xterm", "\x1b[1;5C", keys::ctrlRight},
     {"xterm", "\x1bOM", keys::enter},
     // Shift with a cursor key still moves the cursor.
-    {"xterm", "\x1b[1;2D", keys::left},     {"xterm", "\x1b[1;2C", keys::right},
-    {"xterm", "\x1b[1;2A", keys::up},       {"xterm", "\x1b[3;2~", keys::del},
+    {"xterm", "\x1b[1;2D", keys::left},
+    {"xterm", "\x1b[1;2C", keys::right},
+    {"xterm", "\x1b[1;2A", keys::up},
+    {"xterm", "\x1b[3;2~", keys::del},
     // Older xterm: the modifier alone.
-    {"xterm-r6", "\x1b[5D", keys::ctrlLeft}, {"xterm-r6", "\x1bO5C", keys::ctrlRight},
+    {"xterm-r6", "\x1b[5D", keys::ctrlLeft},
+    {"xterm-r6", "\x1bO5C", keys::ctrlRight},
     // tmux and screen: Home and End as ESC [ 1 ~ and ESC [ 4 ~.
-    {"screen", "\x1b[1~", keys::home},      {"screen", "\x1b[4~", keys::end},
-    {"tmux", "\x1b[1;5D", keys::ctrlLeft},  {"tmux", "\x1b[1;5C", keys::ctrlRight},
+    {"screen", "\x1b[1~", keys::home},
+    {"screen", "\x1b[4~", keys::end},
+    {"tmux", "\x1b[1;5D", keys::ctrlLeft},
+    {"tmux", "\x1b[1;5C", keys::ctrlRight},
     // rxvt.
-    {"rxvt", "\x1b[11~", keys::f1},         {"rxvt", "\x1b[12~", keys::f2},
-    {"rxvt", "\x1b[13~", keys::f3},         {"rxvt", "\x1b[14~", keys::f4},
-    {"rxvt", "\x1b[7~", keys::home},        {"rxvt", "\x1b[8~", keys::end},
-    {"rxvt", "\x1bOd", keys::ctrlLeft},     {"rxvt", "\x1bOc", keys::ctrlRight},
-    {"rxvt", "\x1b[d", keys::left},         {"rxvt", "\x1b[2$", keys::ins},
+    {"rxvt", "\x1b[11~", keys::f1},
+    {"rxvt", "\x1b[12~", keys::f2},
+    {"rxvt", "\x1b[13~", keys::f3},
+    {"rxvt", "\x1b[14~", keys::f4},
+    {"rxvt", "\x1b[7~", keys::home},
+    {"rxvt", "\x1b[8~", keys::end},
+    {"rxvt", "\x1bOd", keys::ctrlLeft},
+    {"rxvt", "\x1bOc", keys::ctrlRight},
+    {"rxvt", "\x1b[d", keys::left},
+    {"rxvt", "\x1b[2$", keys::ins},
     // The Linux console.
-    {"linux", "\x1b[[A", keys::f1},         {"linux", "\x1b[[B", keys::f2},
-    {"linux", "\x1b[[C", keys::f3},         {"linux", "\x1b[[D", keys::f4},
-    {"linux", "\x1b[[E", keys::f5},         {"linux", "\x1b[1~", keys::home},
+    {"linux", "\x1b[[A", keys::f1},
+    {"linux", "\x1b[[B", keys::f2},
+    {"linux", "\x1b[[C", keys::f3},
+    {"linux", "\x1b[[D", keys::f4},
+    {"linux", "\x1b[[E", keys::f5},
+    {"linux", "\x1b[1~", keys::home},
     {"linux", "\x1b[4~", keys::end},
     // Plain keys.
-    {"any", "\r", keys::enter},             {"any", "\n", keys::enter},
-    {"any", "\x08", keys::backspace},       {"any", "\x7f", keys::backspace},
-    {"any", "\t", keys::tab},               {"any", "a", "a"},
+    {"any", "\r", keys::enter},
+    {"any", "\n", keys::enter},
+    {"any", "\x08", keys::backspace},
+    {"any", "\x7f", keys::backspace},
+    {"any", "\t", keys::tab},
+    {"any", "a", "a"},
     {"any", "\x1b", keys::esc},
 };
 
@@ -97,8 +127,12 @@ TEST(KeyDecoder, EscFollowedByAnotherKeyIsEscThenThatKey) {
       {"\x1bY", {keys::esc, "Y"}},
       {"\x1by", {keys::esc, "y"}},
       {"\x1bx", {keys::esc, "x"}},
-      {"\x1b" "5", {keys::esc, "5"}},
-      {"\x1b" "0", {keys::esc, "0"}},
+      {"\x1b"
+       "5",
+       {keys::esc, "5"}},
+      {"\x1b"
+       "0",
+       {keys::esc, "0"}},
       {"\x1b ", {keys::esc, " "}},
       {"\x1b\r", {keys::esc, keys::enter}},
       {"\x1b\xc3\xa9", {keys::esc, "\x82"}},
@@ -144,7 +178,11 @@ TEST(KeyDecoder, WhenTheTerminalFallsQuietALoneEscIsTheEscKey) {
 
 TEST(KeyDecoder, DropsWhatStandsForNoKey) {
   // Unknown sequences, mouse and focus reports, NUL, stray UTF-8 bytes.
-  EXPECT_EQ(decodeKeys("\x1b[99~a\x1b[<0;1;1Mb\x1b[Ic\x00" "d\x80" "e"sv, false).keys,
+  EXPECT_EQ(decodeKeys("\x1b[99~a\x1b[<0;1;1Mb\x1b[Ic\x00"
+                       "d\x80"
+                       "e"sv,
+                       false)
+                .keys,
             (std::vector<Key>{"a", "b", "c", "d", "e"}));
   // A sequence broken off by a new one: the new one counts.
   EXPECT_EQ(decodeKeys("\x1b[1\x1b[A", false).keys, std::vector<Key>{keys::up});
@@ -152,7 +190,10 @@ TEST(KeyDecoder, DropsWhatStandsForNoKey) {
 
 TEST(KeyDecoder, TypedTextComesAsCodePage437) {
   // "é" and "Ä" are in the character set; "€" is not.
-  EXPECT_EQ(decodeKeys("\xc3\xa9\xc3\x84\xe2\x82\xac" "1", false).keys,
+  EXPECT_EQ(decodeKeys("\xc3\xa9\xc3\x84\xe2\x82\xac"
+                       "1",
+                       false)
+                .keys,
             (std::vector<Key>{"\x82", "\x8e", "1"}));
 }
 

@@ -47,7 +47,12 @@ TEST_F(Pkgmenu, DrawsTheFramedMenuInTheScreenColours) {
   auto out = rt::runHeadless(rt, [&] { pkgmenu::runMenu(rt); });
   EXPECT_TRUE(out.scriptEnded);
   const rt::Screen& s = rt.screen;
-  EXPECT_EQ(rt::utf8FromCp437(s.text(1)), "╔" + [] { std::string l; for (int i = 0; i < 78; ++i) l += "═"; return l; }() + "╗");
+  EXPECT_EQ(
+      rt::utf8FromCp437(s.text(1)), "╔" + [] {
+        std::string l;
+        for (int i = 0; i < 78; ++i) l += "═";
+        return l;
+      }() + "╗");
   EXPECT_EQ(rt::utf8FromCp437(s.text(3, 1, 1)), "╠");
   EXPECT_EQ(rt::utf8FromCp437(s.text(24, 80, 1)), "╝");
   EXPECT_EQ(rt::utf8FromCp437(s.text(12, 1, 1)), "║");
@@ -65,8 +70,8 @@ TEST_F(Pkgmenu, DrawsTheFramedMenuInTheScreenColours) {
 TEST_F(Pkgmenu, AFunctionKeyStartsItsProgramFromTheProgramDirectory) {
   makeProgram(dir / "defchart");
   makeProgram(dir / "bin" / "anova");
-  for (auto [keys, name, path] : {std::tuple{"x{F1}", "defchart", dir / "defchart"},
-                                  std::tuple{"{F2}", "anova", dir / "bin" / "anova"}}) {
+  for (auto [keys, name, path] :
+       {std::tuple{"x{F1}", "defchart", dir / "defchart"}, std::tuple{"{F2}", "anova", dir / "bin" / "anova"}}) {
     rt::useHeadlessConsole(rt, keys);
     auto out = rt::runHeadless(rt, [&] { pkgmenu::runMenu(rt); });
     EXPECT_TRUE(out.handedOver) << name;

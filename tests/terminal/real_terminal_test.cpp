@@ -4,9 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -39,9 +39,8 @@ class MenuDirectory {
     dir_ = fs::temp_directory_path() / ("qc-menu-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
     fs::create_directories(dir_);
     fs::copy_file(packageMenu, dir_ / "PKGMENU");
-    std::ofstream(dir_ / "defchart") << "#!/bin/sh\necho \"$0\" > '" << marker().string()
-                                     << "'\nstty -a > '" << (dir_ / "stty").string()
-                                     << "'\necho DEFCHART RUNNING\nexec sleep 30\n";
+    std::ofstream(dir_ / "defchart") << "#!/bin/sh\necho \"$0\" > '" << marker().string() << "'\nstty -a > '"
+                                     << (dir_ / "stty").string() << "'\necho DEFCHART RUNNING\nexec sleep 30\n";
     fs::permissions(dir_ / "defchart", fs::perms::owner_all);
   }
   ~MenuDirectory() {
@@ -141,8 +140,8 @@ TEST(RealTerminal, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
     bool ends;
   };
   std::vector<Case> cases;
-  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF,
-                  SIGIO, SIGPWR, SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT,   SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF,
+                  SIGIO,  SIGPWR, SIGSTKFLT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS})
     cases.push_back({sig, "", true});
   // Past the file size limit a write fails instead; requests the program was
   // started to ignore stay ignored.
@@ -158,8 +157,10 @@ TEST(RealTerminal, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
     dirs.push_back(std::make_unique<MenuDirectory>());
     const std::string script = std::string("ulimit -c 0; trap '' ") + c.ignoredAtStart +
                                "; \"$0\"; echo \"ENDED $?.\"; stty -a; echo SETTINGS SHOWN; exec sleep 600";
-    panes.push_back(std::make_unique<TmuxSession>(TmuxOptions{
-        .argv = {"sh", "-c", script, dirs.back()->menu().string()}, .term = "xterm-256color", .workdir = dirs.back()->dir()}));
+    panes.push_back(
+        std::make_unique<TmuxSession>(TmuxOptions{.argv = {"sh", "-c", script, dirs.back()->menu().string()},
+                                                  .term = "xterm-256color",
+                                                  .workdir = dirs.back()->dir()}));
   }
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -192,9 +193,11 @@ TEST(RealTerminal, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
 TEST(RealTerminal, WritesPastTheFileSizeLimitAreErrorsNotTheEnd) {
   MenuDirectory d;
   const fs::path printer = d.dir() / "lpt1";
-  TmuxSession tmux({.argv = {"sh", "-c", "ulimit -f 2; \"$0\"; echo \"ENDED $?\"; exec sleep 60", thisProgram().string()},
-                    .term = "xterm-256color", .workdir = d.dir(),
-                    .env = {{"QC_TERMINAL_HELPER", "sizelimit"}, {"QC_PRINTER", "raw:" + printer.string()}}});
+  TmuxSession tmux(
+      {.argv = {"sh", "-c", "ulimit -f 2; \"$0\"; echo \"ENDED $?\"; exec sleep 60", thisProgram().string()},
+       .term = "xterm-256color",
+       .workdir = d.dir(),
+       .env = {{"QC_TERMINAL_HELPER", "sizelimit"}, {"QC_PRINTER", "raw:" + printer.string()}}});
   // The printer is out of paper; the record file raises what the files make
   // of EFBIG.
   const std::string errors = "ERRORS " + std::to_string(rt::err::outOfPaper) + " " +
@@ -214,9 +217,11 @@ TEST(RealTerminal, ALastPrintoutThatCannotBeDeliveredEndsWithAFailure) {
   std::ofstream(bin / "lp") << "#!/bin/sh\ncat > /dev/null\necho 'lp: no such printer' >&2\nexit 1\n";
   fs::permissions(bin / "lp", fs::perms::owner_all);
   const std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-  TmuxSession tmux({.argv = {"sh", "-c", "\"$0\" 2> err; echo \"ENDED $?\"; cat err; exec sleep 60", thisProgram().string()},
-                    .term = "xterm-256color", .workdir = d.dir(),
-                    .env = {{"QC_TERMINAL_HELPER", "printlast"}, {"QC_PRINTER", "lp"}, {"PATH", path}}});
+  TmuxSession tmux(
+      {.argv = {"sh", "-c", "\"$0\" 2> err; echo \"ENDED $?\"; cat err; exec sleep 60", thisProgram().string()},
+       .term = "xterm-256color",
+       .workdir = d.dir(),
+       .env = {{"QC_TERMINAL_HELPER", "printlast"}, {"QC_PRINTER", "lp"}, {"PATH", path}}});
   ASSERT_TRUE(tmux.waitForText("WAITING")) << tmux.capture();
   tmux.sendKeys({"Enter"});
   ASSERT_TRUE(tmux.waitForText("ENDED 1")) << tmux.capture();
@@ -238,8 +243,8 @@ TEST(RealTerminal, TheHandedOverProgramGetsTheSignalHandlingTheMenuWasStartedWit
          // Read by the shell itself: it holds every signal back while it forks.
          "while read -r k v; do case $k in SigBlk:|SigIgn:) echo \"$k $v\";; esac; done < /proc/$$/status\n"
          "echo DEFCHART RUNNING\nexec sleep 30\n";
-  TmuxSession tmux({.argv = {"sh", "-c", "trap '' USR2; exec \"$0\"", d.menu().string()}, .term = "screen",
-                    .workdir = d.dir()});
+  TmuxSession tmux(
+      {.argv = {"sh", "-c", "trap '' USR2; exec \"$0\"", d.menu().string()}, .term = "screen", .workdir = d.dir()});
   ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
   tmux.sendKeys({"F1"});
   ASSERT_TRUE(tmux.waitForText("DEFCHART RUNNING")) << tmux.capture();
@@ -259,7 +264,8 @@ TEST(RealTerminal, TheProgramsEndStatusAndErrorsReachTheShell) {
   for (const Case& c : {Case{"end3", "ENDED 3"}, Case{"fail", "something went wrong\nENDED 1"}}) {
     SCOPED_TRACE(c.helper);
     TmuxSession tmux({.argv = {"sh", "-c", "\"$0\"; echo \"ENDED $?\"; exec sleep 60", thisProgram().string()},
-                      .term = "xterm-256color", .env = {{"QC_TERMINAL_HELPER", c.helper}}});
+                      .term = "xterm-256color",
+                      .env = {{"QC_TERMINAL_HELPER", c.helper}}});
     ASSERT_TRUE(tmux.waitForText("WAITING"));
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitForText(c.expected)) << tmux.capture();
@@ -272,8 +278,8 @@ TEST(RealTerminal, ATerminalHangupEndsTheProgramThatIgnoresSIGHUP) {
   // Started to ignore hangups, the program learns from reading that the
   // terminal is gone: it must end, not spin.
   MenuDirectory d;
-  TmuxSession tmux({.argv = {"sh", "-c", "trap '' HUP; exec \"$0\"", d.menu().string()}, .term = "screen",
-                    .workdir = d.dir()});
+  TmuxSession tmux(
+      {.argv = {"sh", "-c", "trap '' HUP; exec \"$0\"", d.menu().string()}, .term = "screen", .workdir = d.dir()});
   ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
   pid_t pid = tmux.pid();
   tmux.tmux({"kill-pane", "-t", "=qc:"});
@@ -282,7 +288,8 @@ TEST(RealTerminal, ATerminalHangupEndsTheProgramThatIgnoresSIGHUP) {
 
 TEST(RealTerminal, TheScreenIsCentredAndATooSmallWindowGetsANotice) {
   MenuDirectory d;
-  TmuxSession tmux({.argv = {d.menu().string()}, .term = "xterm-256color", .workdir = d.dir(), .width = 100, .height = 31});
+  TmuxSession tmux(
+      {.argv = {d.menu().string()}, .term = "xterm-256color", .workdir = d.dir(), .width = 100, .height = 31});
   ASSERT_TRUE(tmux.waitForText("MAIN MENU"));
   EXPECT_EQ(tmux.row(3).find("╔"), 10u) << tmux.capture();
   tmux.resize(80, 23);
@@ -321,9 +328,9 @@ TEST(RealTerminal, TwentyFourRowsShowTheWholeScreen) {
 TEST(RealTerminal, KeysArriveFromEveryKindOfTerminal) {
   // tmux sends its own sequences for named keys; the raw bytes are what
   // the Linux console, rxvt and xterm in application mode send.
-  const std::vector<std::string> named = {"F1",   "F2",    "F3",     "F4",     "F5",     "F6",  "F7",    "F8",
-                                          "F9",   "F10",   "Home",   "End",    "PPage",  "NPage", "IC",  "DC",
-                                          "Up",   "Down",  "Left",   "Right",  "C-Left", "C-Right", "Enter", "BSpace"};
+  const std::vector<std::string> named = {"F1", "F2",   "F3",   "F4",    "F5",     "F6",      "F7",    "F8",
+                                          "F9", "F10",  "Home", "End",   "PPage",  "NPage",   "IC",    "DC",
+                                          "Up", "Down", "Left", "Right", "C-Left", "C-Right", "Enter", "BSpace"};
   const std::string namedShown =
       "{F1}{F2}{F3}{F4}{F5}{F6}{F7}{F8}{F9}{F10}{HOME}{END}{PGUP}{PGDN}{INS}{DEL}{UP}{DOWN}{LEFT}{RIGHT}"
       "{CTRL+LEFT}{CTRL+RIGHT}{ENTER}{BS}";
@@ -334,9 +341,8 @@ TEST(RealTerminal, KeysArriveFromEveryKindOfTerminal) {
     tmux.sendKeys(named);
     tmux.sendHex("1b5b5b41 1b5b5b45 1b5b317e 1b5b347e");  // Linux: F1 F5 Home End
     tmux.sendHex("1b4f64 1b4f63 1b5b377e 1b5b387e");      // rxvt: Ctrl+Left Ctrl+Right Home End
-    tmux.sendHex("1b4f48 1b4f46 1b4f41 0d 0a 08 7f");    // application mode Home End Up, CR, LF, 8, 127
-    std::string rawShown =
-        "{F1}{F5}{HOME}{END}{CTRL+LEFT}{CTRL+RIGHT}{HOME}{END}{HOME}{END}{UP}{ENTER}{ENTER}{BS}{BS}";
+    tmux.sendHex("1b4f48 1b4f46 1b4f41 0d 0a 08 7f");     // application mode Home End Up, CR, LF, 8, 127
+    std::string rawShown = "{F1}{F5}{HOME}{END}{CTRL+LEFT}{CTRL+RIGHT}{HOME}{END}{HOME}{END}{UP}{ENTER}{ENTER}{BS}{BS}";
     // Rows of 80 columns: join them back.
     auto shown = [&] {
       std::string all;
@@ -347,8 +353,7 @@ TEST(RealTerminal, KeysArriveFromEveryKindOfTerminal) {
         << shown();
     // Esc alone arrives without another key behind it.
     tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(TmuxSession::waitFor([&] { return shown().find(rawShown + "{ESC}") != std::string::npos; }))
-        << shown();
+    ASSERT_TRUE(TmuxSession::waitFor([&] { return shown().find(rawShown + "{ESC}") != std::string::npos; })) << shown();
     tmux.sendText("q");
     ASSERT_TRUE(tmux.waitUntilEnded()) << tmux.capture();
     EXPECT_EQ(tmux.exitStatus(), "0");
@@ -422,8 +427,8 @@ TEST(RealTerminal, ATerminalThatCannotShowTheScreensIsRefusedClearly) {
 
 TEST(RealTerminal, APrinterSettingThatCannotBeHonouredStopsTheProgramAtStart) {
   MenuDirectory d;
-  TmuxSession tmux({.argv = menuInShell(d), .term = "xterm-256color", .workdir = d.dir(),
-                    .env = {{"QC_PRINTER", "lpr:office"}}});
+  TmuxSession tmux(
+      {.argv = menuInShell(d), .term = "xterm-256color", .workdir = d.dir(), .env = {{"QC_PRINTER", "lpr:office"}}});
   ASSERT_TRUE(tmux.waitForText("ENDED 1")) << tmux.capture();
   const std::string shown = tmux.capture();
   EXPECT_NE(shown.find("QC_PRINTER=\"lpr:office\" is not a printer setting: use pdf:DIR"), std::string::npos) << shown;

@@ -83,7 +83,7 @@ TEST(ScreenLayout, ALargerTerminalCentresTheScreenOnBlack) {
   EXPECT_EQ(line(f, 3).substr(10, 3), "TOP");
   EXPECT_EQ(line(f, 27).substr(89, 1), "Z");
   EXPECT_EQ(f.at(3, 10).bg, 1);
-  EXPECT_EQ(f.at(3, 9).bg, 0);   // around the screen: black
+  EXPECT_EQ(f.at(3, 9).bg, 0);  // around the screen: black
   EXPECT_EQ(f.at(2, 10).bg, 0);
   EXPECT_EQ(f.cursorRow, 27);
   EXPECT_EQ(f.cursorCol, 89);

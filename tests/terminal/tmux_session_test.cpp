@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tests/support/tmux_session.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,7 +19,9 @@ TEST(TmuxSession, TypesIntoAProgramAndSeesHowItEnded) {
 
 TEST(TmuxSession, RunsWithTheChosenTermAndSize) {
   TmuxSession tmux({.argv = {"sh", "-c", "echo \"term=$TERM size=$(tput cols)x$(tput lines)\"; sleep 30"},
-                    .term = "linux", .width = 100, .height = 30});
+                    .term = "linux",
+                    .width = 100,
+                    .height = 30});
   ASSERT_TRUE(tmux.waitForText("term=linux size=100x30")) << tmux.capture();
   EXPECT_FALSE(tmux.ended());
 }

@@ -100,8 +100,7 @@ void writeTable(std::ostream& out, const Cell& cell, const std::vector<std::uint
   out << "const std::uint16_t " << cell.name << "[256 * " << cell.height << "] = {\n";
   for (int code = 0; code < 256; ++code) {
     out << "    ";
-    for (int y = 0; y < cell.height; ++y)
-      out << hex(rows[static_cast<std::size_t>(code * cell.height + y)], 4) << ",";
+    for (int y = 0; y < cell.height; ++y) out << hex(rows[static_cast<std::size_t>(code * cell.height + y)], 4) << ",";
     out << "  // " << code << "\n";
   }
   out << "};\n\n";

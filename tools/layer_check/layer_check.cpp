@@ -152,8 +152,8 @@ Table parseTable(std::string_view markdown) {
     const int line = static_cast<int>(i) + 1;
     const std::vector<std::string_view> row = cells(all[i]);
     if (row.size() != columns) {
-      table.problems.push_back(at(line, "the row has " + std::to_string(row.size()) + " cells, the header " +
-                                            std::to_string(columns)));
+      table.problems.push_back(
+          at(line, "the row has " + std::to_string(row.size()) + " cells, the header " + std::to_string(columns)));
       continue;
     }
     Rule rule;
@@ -183,11 +183,11 @@ Table parseTable(std::string_view markdown) {
       }
     }
     if (!good) continue;
-    const auto same = std::find_if(table.rules.begin(), table.rules.end(),
-                                   [&](const Rule& r) { return r.prefix == rule.prefix; });
+    const auto same =
+        std::find_if(table.rules.begin(), table.rules.end(), [&](const Rule& r) { return r.prefix == rule.prefix; });
     if (same != table.rules.end()) {
-      table.problems.push_back(at(line, "`" + rule.prefix + "` has a row already (line " + std::to_string(same->line) +
-                                            ")"));
+      table.problems.push_back(
+          at(line, "`" + rule.prefix + "` has a row already (line " + std::to_string(same->line) + ")"));
       continue;
     }
     table.rules.push_back(std::move(rule));

@@ -16,8 +16,7 @@ std::string counted(std::size_t n, const char* one, const char* many) {
 std::string checkSummary(const std::string& fileName, const ExperimentInput& input) {
   const ExperimentFile& x = input.experiment;
   doeview::AnalysisResults decibels;
-  const bool variability =
-      x.replications >= 4 && doeview::transformResponses(input.block, 3, decibels).empty();
+  const bool variability = x.replications >= 4 && doeview::transformResponses(input.block, 3, decibels).empty();
   return fileName + ": " + counted(x.factors.size(), "factor", "factors") + ", " +
          counted(x.trials.size(), "trial", "trials") + ", " +
          counted(static_cast<std::size_t>(x.replications), "replication", "replications") + ", design type " +

@@ -106,25 +106,28 @@ bool isCommandLine(int argc, char** argv) {
 }
 
 int runCommandLine(rt::Runtime& rt, int argc, char** argv) {
-  CLI::App app{"anova: the experiment program.\n"
-               "Without a command it runs its screens: `anova` lists the experiment files (*.EXP) of the working\n"
-               "directory, `anova FILE.EXP` hands FILE.EXP to the report program doeview.",
-               "anova"};
+  CLI::App app{
+      "anova: the experiment program.\n"
+      "Without a command it runs its screens: `anova` lists the experiment files (*.EXP) of the working\n"
+      "directory, `anova FILE.EXP` hands FILE.EXP to the report program doeview.",
+      "anova"};
   app.set_version_flag("--version", std::string("anova ") + QC_VERSION);
   app.require_subcommand(1);
   Options o;
 
   CLI::App* check = app.add_subcommand(
-      "check", "Check an experiment file as `anova FILE` does before it hands over: the fields, the limits, the "
-               "widths and a balanced layout (every level of a factor, and every pair of levels of two factors, "
-               "in equally many trials)");
+      "check",
+      "Check an experiment file as `anova FILE` does before it hands over: the fields, the limits, the "
+      "widths and a balanced layout (every level of a factor, and every pair of levels of two factors, "
+      "in equally many trials)");
   check->add_option("FILE", o.file, "The experiment file")->required();
 
   CLI::App* report = app.add_subcommand(
       "report", "Calculate an experiment as doeview does and write its printed reports as text, JSON or PDF");
   report->add_option("FILE", o.file, "The experiment file")->required();
-  report->add_option("--criterion", o.criterion,
-                     "1 maximize the response, 2 minimize it, 3 minimize the variability (needs 4 replications)")
+  report
+      ->add_option("--criterion", o.criterion,
+                   "1 maximize the response, 2 minimize it, 3 minimize the variability (needs 4 replications)")
       ->required()
       ->check(CLI::Range(1, 3));
   report
@@ -132,8 +135,10 @@ int runCommandLine(rt::Runtime& rt, int argc, char** argv) {
                    "ANOVA items to pool into the error, by their numbers in the table, e.g. 1,3,6 (as the "
                    "pooling screen marks them; an empty list applies a pooling of no item)")
       ->each([&o](const std::string&) { o.poolGiven = true; });
-  report->add_option("--report", o.report, "averages (table of averages), anova (ANOVA table), optimum (optimal "
-                                           "combination) or all three")
+  report
+      ->add_option("--report", o.report,
+                   "averages (table of averages), anova (ANOVA table), optimum (optimal "
+                   "combination) or all three")
       ->required()
       ->check(CLI::IsMember({"averages", "anova", "optimum", "all"}));
   report->add_option("--format", o.format, "text (the printed pages), json (their numbers) or pdf (the pages)")

@@ -8,8 +8,7 @@ namespace anova::cli {
 
 void writeOutput(const std::string& path, std::string_view bytes) {
   std::string problem;
-  if (!rt::writeOutputFile(path, bytes, problem))
-    throw Failure{rt::outputName(path), 0, problem};
+  if (!rt::writeOutputFile(path, bytes, problem)) throw Failure{rt::outputName(path), 0, problem};
 }
 
 }  // namespace anova::cli

@@ -47,9 +47,9 @@ void pool(Session& s, const std::string& fileName, const std::vector<int>& items
   std::string flags(static_cast<std::size_t>(count), '0');
   for (int item : items) {
     if (item < 1 || item > count)
-      throw Failure{fileName, 0,
-                    "--pool " + std::to_string(item) + ": no such ANOVA item; the table has items 1 to " +
-                        std::to_string(count)};
+      throw Failure{
+          fileName, 0,
+          "--pool " + std::to_string(item) + ": no such ANOVA item; the table has items 1 to " + std::to_string(count)};
     flags[static_cast<std::size_t>(item - 1)] = '1';
   }
   r.poolFlags = flags;
@@ -71,8 +71,7 @@ std::vector<std::string> calculateReports(Session& s, const std::string& fileNam
   readConfig(s);
   readFTable(s, request.fTablePath);
   std::vector<std::string> warnings;
-  if (!st.fTable.problem.empty())
-    warnings.push_back(st.fTable.problem);
+  if (!st.fTable.problem.empty()) warnings.push_back(st.fTable.problem);
   const std::string problem = doeview::runCalculation(st.block, st.criterion, st.fTable, st.results);
   if (!problem.empty()) throw Failure{fileName, 0, problem};
   if (request.pool) pool(s, fileName, *request.pool);

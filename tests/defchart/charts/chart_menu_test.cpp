@@ -1,8 +1,9 @@
 // The reports menu: what it needs before it opens, its texts and keys, the
 // default range and the sample range screen.
+#include "defchart/charts/chart_menu.h"
+
 #include <gtest/gtest.h>
 
-#include "defchart/charts/chart_menu.h"
 #include "defchart/shell/frame.h"
 #include "defchart/shell/option_menu.h"
 #include "tests/defchart/charts/charts_fixture.h"
@@ -135,8 +136,8 @@ TEST_F(ChartMenuTest, F4SwitchesTheDataTableAndEachEntryStartsWithout) {
     const char* keys;
     const char* choice;
   };
-  for (const Case& c : {Case{"", "WITHOUT"}, Case{"{F4}", "WITH"}, Case{"{F4}{F4}", "WITHOUT"},
-                        Case{"{F4}{F4}{F4}", "WITH"}}) {
+  for (const Case& c :
+       {Case{"", "WITHOUT"}, Case{"{F4}", "WITH"}, Case{"{F4}{F4}", "WITHOUT"}, Case{"{F4}{F4}{F4}", "WITH"}}) {
     SCOPED_TRACE(c.keys);
     EXPECT_TRUE(menu(c.keys).scriptEnded);
     EXPECT_EQ(entry(9), c.choice);
@@ -172,7 +173,7 @@ TEST_F(ChartMenuTest, TheDefaultRangeIsTheLast25SampleRecords) {
     const char* to;
   };
   const Case cases[] = {
-      {30, {}, " 6", " 30"}, {10, {}, " 1", " 10"}, {25, {}, " 1", " 25"},
+      {30, {}, " 6", " 30"}, {10, {}, " 1", " 10"},         {25, {}, " 1", " 25"},
       {26, {}, " 2", " 26"}, {30, {1, 2, 30}, " 6", " 30"},  // deleted samples count as records
   };
   for (const Case& c : cases) {
@@ -214,11 +215,11 @@ TEST_F(SampleRangeTest, ARangeIsTakenOnlyWithinTheSamplesAndAtMost100Records) {
     bool taken;
   };
   const Case cases[] = {
-      {"10", "120", false},  // 111 records
-      {"10", "109", true},   // 100 records
-      {"1", "100", true},   {"1", "101", false},   {"140", "151", false},  // past the last sample
+      {"10", "120", false},                                                // 111 records
+      {"10", "109", true},                                                 // 100 records
+      {"1", "100", true},    {"1", "101", false},  {"140", "151", false},  // past the last sample
       {"150", "151", false}, {"150", "150", true}, {"0", "50", false},     // From below 1
-      {"-5", "10", false},   {"60", "50", true},   // backwards: taken, charts nothing
+      {"-5", "10", false},   {"60", "50", true},                           // backwards: taken, charts nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);
@@ -241,7 +242,8 @@ TEST_F(SampleRangeTest, EnterOnFromMovesToToAndTheFieldsAlternate) {
   EXPECT_EQ(rt.screen.row, 14);
   EXPECT_EQ(rt.screen.col, 30);
   // Refused, From again, Enter, To again: taken.
-  EXPECT_FALSE(range(retype("10") + "{ENTER}" + retype("120") + "{ENTER}{ENTER}" + retype("109") + "{ENTER}").scriptEnded);
+  EXPECT_FALSE(
+      range(retype("10") + "{ENTER}" + retype("120") + "{ENTER}{ENTER}" + retype("109") + "{ENTER}").scriptEnded);
   EXPECT_EQ(entry(4), "10");
   EXPECT_EQ(entry(5), "109");
   // Both defaults accepted as they stand.
@@ -252,7 +254,8 @@ TEST_F(SampleRangeTest, EnterOnFromMovesToToAndTheFieldsAlternate) {
 }
 
 TEST_F(SampleRangeTest, EscRestoresTheDefaultRange) {
-  for (const char* keys : {"{ESC}", "50{ESC}", "{ENTER}60{ESC}", "{DEL}{DEL}{DEL}10{ENTER}{DEL}{DEL}{DEL}120{ENTER}{ESC}"}) {
+  for (const char* keys :
+       {"{ESC}", "50{ESC}", "{ENTER}60{ESC}", "{DEL}{DEL}{DEL}10{ENTER}{DEL}{DEL}{DEL}120{ENTER}{ESC}"}) {
     SCOPED_TRACE(keys);
     st.chartRequest.entry[4] = "X";
     st.chartRequest.entry[5] = "Y";

@@ -23,7 +23,8 @@ struct TestSample {
 // A category-amount record of R fields of 6 bytes.
 inline std::string amountRecord(int reserved, const std::vector<std::string>& amounts) {
   std::string rec;
-  for (int c = 0; c < reserved; ++c) rec += text(c < static_cast<int>(amounts.size()) ? amounts[static_cast<std::size_t>(c)] : "", 6);
+  for (int c = 0; c < reserved; ++c)
+    rec += text(c < static_cast<int>(amounts.size()) ? amounts[static_cast<std::size_t>(c)] : "", 6);
   return rec;
 }
 

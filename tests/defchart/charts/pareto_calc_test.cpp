@@ -1,8 +1,9 @@
 // The Pareto analysis's totals, base, order and shares, against values
 // worked out by hand.
+#include "defchart/charts/pareto_calc.h"
+
 #include <gtest/gtest.h>
 
-#include "defchart/charts/pareto_calc.h"
 #include "runtime/format.h"
 #include "tests/defchart/charts/charts_fixture.h"
 
@@ -13,7 +14,8 @@ namespace {
 CategoryAmountTable table(const std::vector<std::vector<float>>& amounts) {
   CategoryAmountTable t;
   for (std::size_t g = 0; g < amounts.size(); ++g)
-    for (std::size_t c = 0; c < amounts[g].size(); ++c) t.at(static_cast<int>(g) + 1, static_cast<int>(c) + 1) = amounts[g][c];
+    for (std::size_t c = 0; c < amounts[g].size(); ++c)
+      t.at(static_cast<int>(g) + 1, static_cast<int>(c) + 1) = amounts[g][c];
   return t;
 }
 

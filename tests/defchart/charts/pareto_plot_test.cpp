@@ -2,13 +2,14 @@
 // bars on both display types, the texts of the four report types, the
 // header, the failures and the keys. Expected pixels and texts are worked
 // out by hand from the geometry and templates of the chart.
+#include "defchart/charts/pareto_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "defchart/charts/pareto_plot.h"
 #include "tests/defchart/charts/charts_fixture.h"
 
 namespace defchart::testing {
@@ -222,14 +223,42 @@ TEST_F(ParetoPlotTest, TheTextsOfTheFourReportTypes) {
     std::string caption;         // at column 52 of the totals line
   };
   const Case cases[] = {
-      {1, "DEFECT", "DEFECT TYPE", "DEFECTS", "#       %", "(%)",
-       {"      50.00", "      50.00", "       0.00"}, "      6", " % OF TOTAL DEFECTS"},
-      {2, "DEFECT", "DEFECT TYPE", "DEFECTS", "#       %", "(%)",
-       {"       1.20", "       1.20", "       0.00"}, "              2.40", "  % OF TOTAL SAMPLED"},
-      {3, "FLAW", "FLAW TYPE", "FLAWS", "#      PPM", "PPM",
-       {"     500,000", "     500,000", "           0"}, "      6", "PPM OF TOTAL FLAWS"},
-      {4, "DEFECT", "DEFECT TYPE", "DEFECTS", "#      PPM", "PPM",
-       {"      12,000", "      12,000", "           0"}, "             24,000", "  PPM OF TOTAL SAMPLED"},
+      {1,
+       "DEFECT",
+       "DEFECT TYPE",
+       "DEFECTS",
+       "#       %",
+       "(%)",
+       {"      50.00", "      50.00", "       0.00"},
+       "      6",
+       " % OF TOTAL DEFECTS"},
+      {2,
+       "DEFECT",
+       "DEFECT TYPE",
+       "DEFECTS",
+       "#       %",
+       "(%)",
+       {"       1.20", "       1.20", "       0.00"},
+       "              2.40",
+       "  % OF TOTAL SAMPLED"},
+      {3,
+       "FLAW",
+       "FLAW TYPE",
+       "FLAWS",
+       "#      PPM",
+       "PPM",
+       {"     500,000", "     500,000", "           0"},
+       "      6",
+       "PPM OF TOTAL FLAWS"},
+      {4,
+       "DEFECT",
+       "DEFECT TYPE",
+       "DEFECTS",
+       "#      PPM",
+       "PPM",
+       {"      12,000", "      12,000", "           0"},
+       "             24,000",
+       "  PPM OF TOTAL SAMPLED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

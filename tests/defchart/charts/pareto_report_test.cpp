@@ -61,33 +61,26 @@ class ParetoReportTest : public ChartsTest {
 
 // PART NO.: WIDGET (16 characters) to column 30, DESCRIPTION: GREEN WIDGET
 // (25, from column 30) to column 65, the date; then an empty line.
-const std::string partLine = "PART NO.: WIDGET" + blanks(13) + "DESCRIPTION: GREEN WIDGET" + blanks(10) +
-                             "12-22-2026" + eol + eol;
+const std::string partLine =
+    "PART NO.: WIDGET" + blanks(13) + "DESCRIPTION: GREEN WIDGET" + blanks(10) + "12-22-2026" + eol + eol;
 // The heading of the category list of DEFECT: W = 12, 34 blanks.
-const std::string listHeading = eol + blanks(34) + "DEFECT TYPES" + eol + blanks(34) + std::string(12, '-') + eol +
-                                std::string(80, '-') + eol;
+const std::string listHeading =
+    eol + blanks(34) + "DEFECT TYPES" + eol + blanks(34) + std::string(12, '-') + eol + std::string(80, '-') + eol;
 
 TEST_F(ParetoReportTest, TheWholePrintoutOfAThreeCategoryRange) {
   workedExample();
   const std::string expected =
       "[screen copy ]" + eol + "\x0c" +
       // Page 1: the category list, category-number order; odd C ends with one CR.
-      "\x12" + partLine + listHeading +
-      " 1)  SCRATCH" + blanks(27) + " 2)  DENT" + eol +
-      " 3)  CRACK" + eol +
-      "\x0c" + eol +
+      "\x12" + partLine + listHeading + " 1)  SCRATCH" + blanks(27) + " 2)  DENT" + eol + " 3)  CRACK" + eol + "\x0c" +
+      eol +
       // Page 2: the data table.
-      partLine + blanks(35) + "DATA TABLE" + eol + blanks(35) + std::string(10, '-') + eol +
-      std::string(79, '-') + eol +
-      "SAMPLE # " + "       1" + "  " + "       2" + "  " + "       3" + eol + eol +
-      "DATE     " + "    10-01" + " " + "    10-02" + " " + "    10-03" + eol + eol +
-      "SIZE     " + "      100" + " " + "      100" + " " + "       50" + eol + eol +
-      "DEFECT #" + eol +
-      " 1       " + "     2" + "    " + "     0" + "    " + "     1" + eol +
-      " 2       " + "     0" + "    " + "     0" + "    " + "     0" + eol +
-      " 3       " + "     1" + "    " + "     1" + "    " + "     1" + eol +
-      eol + eol +
-      "\x0c";
+      partLine + blanks(35) + "DATA TABLE" + eol + blanks(35) + std::string(10, '-') + eol + std::string(79, '-') +
+      eol + "SAMPLE # " + "       1" + "  " + "       2" + "  " + "       3" + eol + eol + "DATE     " + "    10-01" +
+      " " + "    10-02" + " " + "    10-03" + eol + eol + "SIZE     " + "      100" + " " + "      100" + " " +
+      "       50" + eol + eol + "DEFECT #" + eol + " 1       " + "     2" + "    " + "     0" + "    " + "     1" +
+      eol + " 2       " + "     0" + "    " + "     0" + "    " + "     0" + eol + " 3       " + "     1" + "    " +
+      "     1" + "    " + "     1" + eol + eol + eol + "\x0c";
   EXPECT_EQ(printed(), expected);
 }
 
@@ -97,14 +90,11 @@ TEST_F(ParetoReportTest, AnEvenCategoryListEndsWithTwoCRsAndTheStudyCommentIsPri
   request.entry[1] = "BURRS";  // W = 11: round(34.5) is 34
   st.studyComments[1] = text("FIRST SHIFT", 30);
   st.studyComments[2] = text("NEW TOOL", 30);
-  const std::string expected =
-      "[screen copy ]" + eol + "\x0c" + "\x12" + partLine +
-      "COMMENT: " + text("FIRST SHIFT", 30) + eol + blanks(9) + text("NEW TOOL", 30) + eol +
-      eol + blanks(34) + "BURRS TYPES" + eol + blanks(34) + std::string(11, '-') + eol + std::string(80, '-') + eol +
-      " 1)  SCRATCH" + blanks(27) + " 2)  DENT" + eol +
-      " 3)  CRACK" + blanks(29) + " 4)  CHIP" + eol +
-      eol +
-      "\x0c" + eol + partLine;
+  const std::string expected = "[screen copy ]" + eol + "\x0c" + "\x12" + partLine +
+                               "COMMENT: " + text("FIRST SHIFT", 30) + eol + blanks(9) + text("NEW TOOL", 30) + eol +
+                               eol + blanks(34) + "BURRS TYPES" + eol + blanks(34) + std::string(11, '-') + eol +
+                               std::string(80, '-') + eol + " 1)  SCRATCH" + blanks(27) + " 2)  DENT" + eol +
+                               " 3)  CRACK" + blanks(29) + " 4)  CHIP" + eol + eol + "\x0c" + eol + partLine;
   EXPECT_EQ(printed().substr(0, expected.size()), expected);
 }
 
@@ -116,25 +106,16 @@ TEST_F(ParetoReportTest, ASpanOfEightPrintsTwoBlocks) {
   request.entry[5] = "8";
   const std::string tableHeading = partLine + blanks(35) + "DATA TABLE" + eol + blanks(35) + std::string(10, '-') + eol;
   const std::string block1 =
-      std::string(79, '-') + eol +
-      "SAMPLE # " + "       1" + "  " + "       2" + "  " + "       3" + "  " + "       4" + "  " + "       5" + "  " +
-      "       6" + "  " + "       7" + eol + eol +
-      "DATE     " + "    10-01" + " " + "    10-02" + " " + "    10-03" + " " + "    10-04" + " " + "    10-05" + " " +
-      "    10-06" + " " + "    10-07" + eol + eol +
-      "SIZE     " + "       10" + " " + "       20" + " " + "       30" + " " + "       40" + " " + "       50" + " " +
-      "       60" + " " + "       70" + eol + eol +
-      "DEFECT #" + eol +
-      " 1       " + "     1" + "    " + "     2" + "    " + "     3" + "    " + "     4" + "    " + "     5" + "    " +
-      "     6" + "    " + "     7" + eol +
-      eol + eol;
-  const std::string block2 =
-      std::string(79, '-') + eol +
-      "SAMPLE # " + "       8" + eol + eol +
-      "DATE     " + "    10-08" + eol + eol +
-      "SIZE     " + "       80" + eol + eol +
-      "DEFECT #" + eol +
-      " 1       " + "     8" + eol +
-      eol + eol;
+      std::string(79, '-') + eol + "SAMPLE # " + "       1" + "  " + "       2" + "  " + "       3" + "  " +
+      "       4" + "  " + "       5" + "  " + "       6" + "  " + "       7" + eol + eol + "DATE     " + "    10-01" +
+      " " + "    10-02" + " " + "    10-03" + " " + "    10-04" + " " + "    10-05" + " " + "    10-06" + " " +
+      "    10-07" + eol + eol + "SIZE     " + "       10" + " " + "       20" + " " + "       30" + " " + "       40" +
+      " " + "       50" + " " + "       60" + " " + "       70" + eol + eol + "DEFECT #" + eol + " 1       " +
+      "     1" + "    " + "     2" + "    " + "     3" + "    " + "     4" + "    " + "     5" + "    " + "     6" +
+      "    " + "     7" + eol + eol + eol;
+  const std::string block2 = std::string(79, '-') + eol + "SAMPLE # " + "       8" + eol + eol + "DATE     " +
+                             "    10-08" + eol + eol + "SIZE     " + "       80" + eol + eol + "DEFECT #" + eol +
+                             " 1       " + "     8" + eol + eol + eol;
   const std::string bytes = printed();
   const std::size_t table = bytes.find("\x0c" + eol);
   ASSERT_NE(table, std::string::npos);

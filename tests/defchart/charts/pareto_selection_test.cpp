@@ -1,10 +1,11 @@
 // The Pareto selection screen: its texts, the title in the report types,
 // F6 for all samples, F5's check, the data handed to the analysis and the
 // message of an analysis that cannot be drawn.
+#include "defchart/charts/pareto_selection.h"
+
 #include <gtest/gtest.h>
 
 #include "defchart/charts/chart_menu.h"
-#include "defchart/charts/pareto_selection.h"
 #include "defchart/shell/frame.h"
 #include "tests/defchart/charts/charts_fixture.h"
 
@@ -106,7 +107,9 @@ TEST_F(ParetoSelectionTest, TheTitleShowsInTheReportTypesWhenTheTypeIsEdited) {
   EXPECT_EQ(row(11, 15, 40), text("2. % of Total Sampled", 40));
   expectCursor(8, 21);
   // A longer title, then back to a shorter one.
-  EXPECT_TRUE(pareto("{END}ABCDEFGHI{ENTER}{CTRL+LEFT}{HOME}XY{END}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{ENTER}").scriptEnded);
+  EXPECT_TRUE(
+      pareto("{END}ABCDEFGHI{ENTER}{CTRL+LEFT}{HOME}XY{END}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{ENTER}")
+          .scriptEnded);
   EXPECT_EQ(entry(1), "XY");
   EXPECT_EQ(row(10, 15, 50), text("1. % of Total XYS", 50));
   EXPECT_EQ(row(12, 15, 50), text("3. PPM of Total XYS", 50));

@@ -1,10 +1,11 @@
 // The P-chart's numbers, against values worked out by hand from the
 // formulas in single precision.
+#include "defchart/charts/pchart_calc.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "defchart/charts/pchart_calc.h"
 #include "runtime/format.h"
 #include "tests/defchart/charts/charts_fixture.h"
 

@@ -3,6 +3,8 @@
 // failures that draw only the header, and the keys. Expected pixels come from
 // the frame table (x0, x1, y0, y1 of each display type) and the mapping
 // formulas worked out by hand in single precision.
+#include "defchart/charts/pchart_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "defchart/charts/pchart_plot.h"
 #include "runtime/format.h"
 #include "runtime/graphics.h"
 #include "tests/defchart/charts/charts_fixture.h"
@@ -194,13 +195,17 @@ TEST_F(PChartPlotTest, TwentySixSamplesFillTheLeft52PerCentOfTheFrame) {
   };
   const Case cases[] = {
       {colourDisplay,
-       {57, 63, 68, 73, 78, 84, 89, 94, 100, 105, 110, 115, 121, 126, 131, 136, 142, 147, 152, 158, 163, 168, 173,
-        179, 184, 189},
-       108, 92, {60, 100, 124}},
+       {57,  63,  68,  73,  78,  84,  89,  94,  100, 105, 110, 115, 121,
+        126, 131, 136, 142, 147, 152, 158, 163, 168, 173, 179, 184, 189},
+       108,
+       92,
+       {60, 100, 124}},
       {otherDisplay,
-       {64, 70, 76, 82, 88, 94, 100, 106, 112, 118, 124, 130, 135, 141, 147, 153, 159, 165, 171, 177, 183, 189, 195,
-        201, 207, 213},
-       189, 162, {105, 176, 217}},
+       {64,  70,  76,  82,  88,  94,  100, 106, 112, 118, 124, 130, 135,
+        141, 147, 153, 159, 165, 171, 177, 183, 189, 195, 201, 207, 213},
+       189,
+       162,
+       {105, 176, 217}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.g.type);
@@ -300,14 +305,38 @@ TEST_F(PChartPlotTest, SelectionsTwoAndFourTickEachSamplesLimitsLeavingOutLowerL
   // Selection 2: PB 0.1; UCL(i) and LCL(i) at sizes 1000, 10, 500; LCL(10) < 0.
   // Selection 4: PB' 50 %; sizes 100, 9, 10: LCL(9) is exactly 0, LCL(10) > 0.
   const Case cases[] = {
-      {colourDisplay, 2, "0", {1000, 10, 500}, {100, 1, 50},
-       {{63, 103}, {73, 60}, {84, 101}, {63, 112}, {84, 114}}, {{73, 155}}, 107},
-      {otherDisplay, 2, "0", {1000, 10, 500}, {100, 1, 50},
-       {{70, 180}, {82, 105}, {94, 176}, {70, 196}, {94, 200}}, {{82, 271}}, 188},
-      {colourDisplay, 4, "50", {100, 9, 10}, {50, 4, 5},
-       {{63, 82}, {73, 60}, {84, 62}, {63, 102}, {84, 122}}, {{73, 124}}, 92},
-      {otherDisplay, 4, "50", {100, 9, 10}, {50, 4, 5},
-       {{70, 144}, {82, 105}, {94, 108}, {70, 178}, {94, 214}}, {{82, 217}}, 161},
+      {colourDisplay,
+       2,
+       "0",
+       {1000, 10, 500},
+       {100, 1, 50},
+       {{63, 103}, {73, 60}, {84, 101}, {63, 112}, {84, 114}},
+       {{73, 155}},
+       107},
+      {otherDisplay,
+       2,
+       "0",
+       {1000, 10, 500},
+       {100, 1, 50},
+       {{70, 180}, {82, 105}, {94, 176}, {70, 196}, {94, 200}},
+       {{82, 271}},
+       188},
+      {colourDisplay,
+       4,
+       "50",
+       {100, 9, 10},
+       {50, 4, 5},
+       {{63, 82}, {73, 60}, {84, 62}, {63, 102}, {84, 122}},
+       {{73, 124}},
+       92},
+      {otherDisplay,
+       4,
+       "50",
+       {100, 9, 10},
+       {50, 4, 5},
+       {{70, 144}, {82, 105}, {94, 108}, {70, 178}, {94, 214}},
+       {{82, 217}},
+       161},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.g.type + " selection " + std::to_string(c.selection));
@@ -395,13 +424,42 @@ TEST_F(PChartPlotTest, LegendOfTheOtherSelectionsAndTitles) {
   };
   const std::string blank(29, ' ');
   const Case cases[] = {
-      {2, "1", "0", {1000, 10, 500}, {100, 1, 50}, 14, "PB ", {blank, blank, "PB=10.00" + std::string(21, ' ')},
-       "CALCULATED", "NUMBER CAT 1", "", "CAT 1"},
-      {3, "A", "2", {50, 100, 50}, {2, 3, 0}, 14, "PB'",
+      {2,
+       "1",
+       "0",
+       {1000, 10, 500},
+       {100, 1, 50},
+       14,
+       "PB ",
+       {blank, blank, "PB=10.00" + std::string(21, ' ')},
+       "CALCULATED",
+       "NUMBER CAT 1",
+       "",
+       "CAT 1"},
+      {3,
+       "A",
+       "2",
+       {50, 100, 50},
+       {2, 3, 0},
+       14,
+       "PB'",
        {"AVERAGE SAMPLE SIZE=    67   ", "UCL= 7.14     LCL= 0.00      ", "PB'= 2.00     SIGMA= 1.715   "},
-       "SPECIFIED", "NUMBER DEFECTIVE", "", "DEFECTIVE"},
-      {4, "B", "50", {100, 9, 10}, {50, 4, 5}, 12, "PB'", {blank, blank, "P'=50.00" + std::string(21, ' ')},
-       "SPECIFIED", "NUMBER (BLOCK):", " 1 2 5", "(BLOCK)"},
+       "SPECIFIED",
+       "NUMBER DEFECTIVE",
+       "",
+       "DEFECTIVE"},
+      {4,
+       "B",
+       "50",
+       {100, 9, 10},
+       {50, 4, 5},
+       12,
+       "PB'",
+       {blank, blank, "P'=50.00" + std::string(21, ' ')},
+       "SPECIFIED",
+       "NUMBER (BLOCK):",
+       " 1 2 5",
+       "(BLOCK)"},
   };
   for (const Geometry& g : displays) {
     for (const Case& c : cases) {
@@ -471,8 +529,9 @@ TEST_F(PChartPlotTest, EscReturnsAndPPrintsOtherKeysAreIgnored) {
   };
   const std::string copy = "[screen copy ]\r\n\f";
   const Case cases[] = {
-      {"{ESC}", false, false, 0}, {"x{F1}{ENTER}{ESC}", false, false, 0}, {"x{F1}", false, true, 0},
-      {"P{ESC}", true, false, 1}, {"xp", true, false, 0},
+      {"{ESC}", false, false, 0}, {"x{F1}{ENTER}{ESC}", false, false, 0},
+      {"x{F1}", false, true, 0},  {"P{ESC}", true, false, 1},
+      {"xp", true, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

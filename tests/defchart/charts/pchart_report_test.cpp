@@ -1,13 +1,14 @@
 // The P-chart's printout after P: the screen copy, the form feed and, with
 // "WITH", the data table, byte for byte as worked out by hand from the
 // column positions (a CR the program writes goes out as CR LF).
+#include "defchart/charts/pchart_report.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "defchart/charts/pchart_plot.h"
-#include "defchart/charts/pchart_report.h"
 #include "runtime/format.h"
 #include "tests/defchart/charts/charts_fixture.h"
 
@@ -56,14 +57,12 @@ TEST_F(PChartReportTest, OddNumberOfSamplesWithAStudyComment) {
   EXPECT_FALSE(out.scriptEnded);
   ASSERT_EQ(status, chartStatus::drawn);
   const std::string expected =
-      screenCopy + partLine + "\x12" + crlf +
-      "COMMENT: FIRST LOT" + spaces(21) + crlf +  // comment 1, 30 wide
-      spaces(9 + 30) + crlf +                     // comment 2, blank
-      tableTitle + dashes + columnTitles +
-      " NO." + spaces(14) + "SIZE" + spaces(5) + "DEFECTIVE" + spaces(6) + "NO." + spaces(13) + "SIZE" + spaces(5) +
-      "DEFECTIVE" + crlf + crlf + dashes +
-      "  1  10-01-2026     50           2" + spaces(7) + "  2  10-02-2026    100           3" + crlf +
-      "  3  10-03-2026     50           0" + spaces(7) + crlf +  // the odd one ends at column 42
+      screenCopy + partLine + "\x12" + crlf + "COMMENT: FIRST LOT" + spaces(21) + crlf +  // comment 1, 30 wide
+      spaces(9 + 30) + crlf +                                                             // comment 2, blank
+      tableTitle + dashes + columnTitles + " NO." + spaces(14) + "SIZE" + spaces(5) + "DEFECTIVE" + spaces(6) + "NO." +
+      spaces(13) + "SIZE" + spaces(5) + "DEFECTIVE" + crlf + crlf + dashes + "  1  10-01-2026     50           2" +
+      spaces(7) + "  2  10-02-2026    100           3" + crlf + "  3  10-03-2026     50           0" + spaces(7) +
+      crlf +  // the odd one ends at column 42
       "\f";
   EXPECT_EQ(rt.printer.bytes, expected);
 }
@@ -74,12 +73,10 @@ TEST_F(PChartReportTest, EvenNumberOfSamplesOnABlockWithoutAStudyComment) {
   chart();
   ASSERT_EQ(status, chartStatus::drawn);
   // "(BLOCK)" (7) at round(33 - 3.5) = 30 and round(73 - 3.5) = 70.
-  const std::string expected =
-      screenCopy + partLine + "\x12" + crlf + tableTitle + dashes + columnTitles +
-      " NO." + spaces(14) + "SIZE" + spaces(7) + "(BLOCK)" + spaces(6) + "NO." + spaces(13) + "SIZE" + spaces(7) +
-      "(BLOCK)" + crlf + crlf + dashes +
-      "  1  10-01-2026     40           1" + spaces(7) + "  2  10-02-2026    120           3" + crlf +
-      crlf + "\f";
+  const std::string expected = screenCopy + partLine + "\x12" + crlf + tableTitle + dashes + columnTitles + " NO." +
+                               spaces(14) + "SIZE" + spaces(7) + "(BLOCK)" + spaces(6) + "NO." + spaces(13) + "SIZE" +
+                               spaces(7) + "(BLOCK)" + crlf + crlf + dashes + "  1  10-01-2026     40           1" +
+                               spaces(7) + "  2  10-02-2026    120           3" + crlf + crlf + "\f";
   EXPECT_EQ(rt.printer.bytes, expected);
 }
 
@@ -101,11 +98,11 @@ TEST_F(PChartReportTest, TheTitleIsCentredOnColumns33And73) {
     int c1, c2;  // round(33 - L / 2), round(73 - L / 2), halves to even
   };
   const Case cases[] = {
-      {"DEFECTIVE", 28, 68},         // 28.5, 68.5
-      {"CAT 1", 30, 70},             // 30.5, 70.5
-      {"CAT 12", 30, 70},            // 30, 70
-      {"AB", 32, 72},                // 32, 72
-      {"CATEGORY NUMBER", 26, 66},   // 25.5, 65.5
+      {"DEFECTIVE", 28, 68},        // 28.5, 68.5
+      {"CAT 1", 30, 70},            // 30.5, 70.5
+      {"CAT 12", 30, 70},           // 30, 70
+      {"AB", 32, 72},               // 32, 72
+      {"CATEGORY NUMBER", 26, 66},  // 25.5, 65.5
   };
   chartData(0, 0, {});
   for (const Case& c : cases) {

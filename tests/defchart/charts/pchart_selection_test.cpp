@@ -1,12 +1,13 @@
 // The P-chart selection screen: its texts, the basis and limit fields, F5's
 // checks, the PB' prompt, the block entry, the samples handed to the chart
 // and the message of a chart that cannot be drawn.
+#include "defchart/charts/pchart_selection.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "defchart/charts/chart_menu.h"
-#include "defchart/charts/pchart_selection.h"
 #include "defchart/shell/frame.h"
 #include "tests/defchart/charts/charts_fixture.h"
 
@@ -98,9 +99,8 @@ TEST_F(PChartSelectionTest, F5WithInvalidChoicesDoesNothing) {
     bool started;
   };
   const Case cases[] = {
-      {"C", "1", false}, {"6", "1", false}, {"0", "1", false}, {"-1", "1", false},
-      {"A", "5", false}, {"A", "0", false}, {"A", "{DEL}", false},
-      {"A", "1", true},  {"5", "2", true},  {"B{ENTER}", "1", true},
+      {"C", "1", false}, {"6", "1", false},     {"0", "1", false}, {"-1", "1", false}, {"A", "5", false},
+      {"A", "0", false}, {"A", "{DEL}", false}, {"A", "1", true},  {"5", "2", true},   {"B{ENTER}", "1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.basis) + " / " + c.limit);
@@ -117,8 +117,12 @@ TEST_F(PChartSelectionTest, TheSpecifiedFractionIsAskedUntilItIsFrom0ToBelow100)
     const char* keys;
     bool taken;
   };
-  const Case cases[] = {{"100{ENTER}", false}, {"-1{ENTER}", false}, {"100{ESC}", false},
-                        {"99.9{ENTER}", true}, {"0{ENTER}", true},   {"{ENTER}", true},
+  const Case cases[] = {{"100{ENTER}", false},
+                        {"-1{ENTER}", false},
+                        {"100{ESC}", false},
+                        {"99.9{ENTER}", true},
+                        {"0{ENTER}", true},
+                        {"{ENTER}", true},
                         {"100{ENTER}-1{ENTER}5{ENTER}", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -149,8 +153,8 @@ TEST_F(PChartSelectionTest, TheBlockEntryStoresCategoriesUntilA0) {
   };
   const Case cases[] = {
       {"3{ENTER}7{ENTER}0{ENTER}", {3, 7}, " 3  7"},
-      {"85{ENTER}3{ENTER}7{ENTER}{ENTER}", {3, 7}, " 3  7"},      // 85 asked again
-      {"3{ENTER}-2{ENTER}7{ENTER}X{ENTER}", {3, 7}, " 3  7"},     // -2 asked again; X ends
+      {"85{ENTER}3{ENTER}7{ENTER}{ENTER}", {3, 7}, " 3  7"},   // 85 asked again
+      {"3{ENTER}-2{ENTER}7{ENTER}X{ENTER}", {3, 7}, " 3  7"},  // -2 asked again; X ends
       {"80{ENTER}.4{ENTER}1{ENTER}0{ESC}", {80, 1}, "80  1"},  // .4 asked again
       {"{ENTER}", {}, ""},
       {"1{ENTER}2{ENTER}3{ENTER}4{ENTER}5{ENTER}6{ENTER}7{ENTER}8{ENTER}9{ENTER}10{ENTER}",
@@ -237,7 +241,9 @@ TEST_F(PChartSelectionTest, FewerThanTwoCountingSamplesBringTheScreenBackWithout
 // Needs the chart routine: it takes the Esc that leaves the chart.
 TEST_F(PChartSelectionTest, TheChartGetsTheSamplesOfTheRangeByTheBasis) {
   chartData(20, 5,
-            {{"10", "3", {"0", "0", "1"}}, {"20", "3", {"0", "0", "4"}, "Y"}, {"30", "3", {"0", "0", "2"}},
+            {{"10", "3", {"0", "0", "1"}},
+             {"20", "3", {"0", "0", "4"}, "Y"},
+             {"30", "3", {"0", "0", "2"}},
              {"40", "3", {"0", "0", "0"}}});
   SampleSeries seen;
   ChartRequest request;
@@ -312,7 +318,7 @@ TEST_F(PChartSelectionTest, BadSampleDataNamesTheFirstBadSampleByItsNumber) {
   struct Case {
     const char* what;
     int reserved;
-    int count;                                      // samples of size 10 with 2 defective, amounts 1, 0, 2
+    int count;                                            // samples of size 10 with 2 defective, amounts 1, 0, 2
     std::function<void(std::vector<TestSample>&)> spoil;  // on the vector, sample k at k - 1
     std::string keys;
     std::string reason;

@@ -42,8 +42,7 @@ const Page blankPage = pageOf({});
 
 // The part line of both charts' tables: the part number (15 wide) from
 // column 1, the description (15 wide) from 30, the date from 65.
-const std::string partLine =
-    "PART NO.: WIDGET" + spaces(13) + "DESCRIPTION: GREEN WIDGET" + spaces(10) + "12-22-2026";
+const std::string partLine = "PART NO.: WIDGET" + spaces(13) + "DESCRIPTION: GREEN WIDGET" + spaces(10) + "12-22-2026";
 
 class PrintedPdfTest : public ChartsTest {
  protected:
@@ -182,7 +181,6 @@ class PChartPdfTest : public PrintedPdfTest {
       EXPECT_EQ(pages[1][line], expected[line]) << "line " << line;
     expectScreenCopyOnPageOne(pdf);
   }
-
 };
 
 TEST_F(PChartPdfTest, TheScreenCopyPageAndTheDataTablePage) {

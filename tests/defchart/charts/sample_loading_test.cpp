@@ -1,7 +1,8 @@
 // Gathering a chart's samples from the study and category-amount files.
+#include "defchart/charts/sample_loading.h"
+
 #include <gtest/gtest.h>
 
-#include "defchart/charts/sample_loading.h"
 #include "tests/defchart/charts/charts_fixture.h"
 
 namespace defchart::testing {
@@ -11,7 +12,10 @@ class SampleLoading : public ChartsTest {};
 
 TEST_F(SampleLoading, SamplesNotMarkedNAreSkippedWithoutGaps) {
   chartData(20, 3,
-            {{"50", "2", {"1", "1"}}, {"60", "9", {"5"}, "Y"}, {"70", "3", {"2", "0", "7"}}, {"80", "4", {}, " "},
+            {{"50", "2", {"1", "1"}},
+             {"60", "9", {"5"}, "Y"},
+             {"70", "3", {"2", "0", "7"}},
+             {"80", "4", {}, " "},
              {"90", "1", {"0", "4"}}});
   loadSampleSeries(st, st.series, 1, 5);
   ASSERT_EQ(st.series.n, 3);
@@ -73,14 +77,14 @@ TEST_F(SampleLoading, AllSamplesGoInGroupsOfFourRecordsCounted) {
   chartData(20, 2, numbered(103));
   loadGroupedSeries(st, st.series, 103);
   ASSERT_EQ(st.series.n, 26);
-  EXPECT_EQ(st.series.size[1], 100.0f);   // 10 + 20 + 30 + 40
-  EXPECT_EQ(st.series.size[26], 3060.0f); // 1010 + 1020 + 1030
+  EXPECT_EQ(st.series.size[1], 100.0f);    // 10 + 20 + 30 + 40
+  EXPECT_EQ(st.series.size[26], 3060.0f);  // 1010 + 1020 + 1030
   EXPECT_EQ(st.series.date[1], "10-01-2026");
   EXPECT_EQ(st.series.date[2], "10-03-2026");  // record 103: the last that counts
 
   gatherCategoryAmounts(st, st.amountTable, 1, 103, true, 2);
-  EXPECT_EQ(st.amountTable.at(1, 1), 10.0f);   // 1 + 2 + 3 + 4
-  EXPECT_EQ(st.amountTable.at(26, 1), 306.0f); // 101 + 102 + 103
+  EXPECT_EQ(st.amountTable.at(1, 1), 10.0f);    // 1 + 2 + 3 + 4
+  EXPECT_EQ(st.amountTable.at(26, 1), 306.0f);  // 101 + 102 + 103
   EXPECT_EQ(st.amountTable.at(26, 2), 3.0f);
   EXPECT_EQ(st.amountTable.at(27, 1), 0.0f);
 }

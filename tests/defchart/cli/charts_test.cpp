@@ -30,8 +30,10 @@ std::vector<TestSample> study() {
   for (int k = 1; k <= 30; ++k) {
     const int size = 80 + (k * 7) % 41;
     const int a = k % 4, b = (k * 3) % 5, c = k % 3 == 0 ? 2 : 0;
-    s.push_back({std::to_string(size), std::to_string(a + b + c),
-                 {std::to_string(a), std::to_string(b), std::to_string(c)}, k == 12 ? "Y" : "N"});
+    s.push_back({std::to_string(size),
+                 std::to_string(a + b + c),
+                 {std::to_string(a), std::to_string(b), std::to_string(c)},
+                 k == 12 ? "Y" : "N"});
   }
   return s;
 }
@@ -106,7 +108,8 @@ TEST_F(ChartCommandsTest, PChartGivesTheScreensPictureAndPrintedTableForEveryBas
       {"H", "{F5}", {}},
       {"C", "{ENTER}2{F5}", {"--limits", "2"}},
       {"H", "2{ENTER}3{F5}4.5{ENTER}", {"--basis", "2", "--limits", "3", "--pb-spec", "4.5"}},
-      {"C", "B{ENTER}1{ENTER}3{ENTER}0{ENTER}4{F5}2{ENTER}",
+      {"C",
+       "B{ENTER}1{ENTER}3{ENTER}0{ENTER}4{F5}2{ENTER}",
        {"--basis", "block:1,3", "--limits", "4", "--pb-spec", "2"}},
       {"C", "3{F5}", {"--basis", "3"}},
   };
@@ -183,17 +186,17 @@ TEST_F(ChartCommandsTest, SignalsNameTheRuleTheSamplesAndTheSideAndCanFailTheRun
   EXPECT_EQ(j["signals"][2]["side"], "below");
   EXPECT_EQ(j["signals"][3]["samples"].size(), 9u);
   // Without a signal --fail-on-signal does not fail.
-  EXPECT_EQ(cli({"pchart", "--part", "1", "--study", "1", "--last", "3", "--signals", "nelson", "--fail-on-signal"})
-                .status,
-            0);
+  EXPECT_EQ(
+      cli({"pchart", "--part", "1", "--study", "1", "--last", "3", "--signals", "nelson", "--fail-on-signal"}).status,
+      0);
 }
 
 TEST_F(ChartCommandsTest, ABaselineGivesPbPrimeOfTheSpecifiedLimits) {
   const CliRun base = cli({"pchart", "--part", "1", "--study", "1", "--from", "1", "--to", "10", "--format", "json"});
   ASSERT_EQ(base.status, 0) << base.err;
   for (const char* limits : {"1", "2"}) {
-    const CliRun r = cli({"pchart", "--part", "1", "--study", "1", "--baseline", "1-10", "--limits", limits,
-                          "--format", "json"});
+    const CliRun r =
+        cli({"pchart", "--part", "1", "--study", "1", "--baseline", "1-10", "--limits", limits, "--format", "json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["limitSelection"], std::string(limits) == "1" ? 3 : 4);

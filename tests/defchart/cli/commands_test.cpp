@@ -1,8 +1,8 @@
 // The commands as typed: usage errors, help and version, and the listings
 // of the demo's part directory and studies.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,15 +22,15 @@ TEST_F(Commands, UsageErrorsExitWith2AndTouchNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"frobnicate"},
-      {"studies"},                                         // no --part
-      {"export"},                                          // no --part
+      {"studies"},  // no --part
+      {"export"},   // no --part
       {"export", "--part", "1", "--format", "xml"},
-      {"export", "--part", "1", "--format", "csv"},        // CSV holds one study
+      {"export", "--part", "1", "--format", "csv"},  // CSV holds one study
       {"export", "--part", "10000"},
-      {"import", "--study", "1", csv},                     // no --part for a CSV
-      {"import", "--part", "1", csv},                      // no study for a CSV
+      {"import", "--study", "1", csv},  // no --part for a CSV
+      {"import", "--part", "1", csv},   // no study for a CSV
       {"import", "--part", "1", "--study", "1", "--new-study", csv},
-      {"import", "--part", "1", "--study", "1"},           // no file
+      {"import", "--part", "1", "--study", "1"},  // no file
       {"parts", "--colour"},
       {"--colour", "parts"},
   };
@@ -45,7 +45,8 @@ TEST_F(Commands, UsageErrorsExitWith2AndTouchNothing) {
     EXPECT_TRUE(globMatch("defchart: *\nRun 'defchart --help' for the commands.\n", run.err)) << run.err;
   }
   EXPECT_EQ(snapshot(data), before);
-  EXPECT_EQ(cli({"frobnicate"}).err, "defchart: unknown command \"frobnicate\"\nRun 'defchart --help' for the commands.\n");
+  EXPECT_EQ(cli({"frobnicate"}).err,
+            "defchart: unknown command \"frobnicate\"\nRun 'defchart --help' for the commands.\n");
 }
 
 TEST_F(Commands, HelpAndVersionGoToStandardOutput) {

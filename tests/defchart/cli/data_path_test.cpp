@@ -2,9 +2,9 @@
 // or waited for with --wait), and with an unfinished save in it, which is
 // rolled back before a command reads anything.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -61,10 +61,11 @@ TEST_F(DataPath, WithWaitAnImportWaitsForTheHolderAndThenImports) {
   if (child == 0) {
     ::close(fds[0]);
     ::dup2(fds[1], STDERR_FILENO);
-    std::string words[] = {"defchart", "import", "--wait", "--part", "1", "--study", "1", "--data-path",
-                           data.string(), csv};
-    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), words[4].data(),
-                    words[5].data(), words[6].data(), words[7].data(), words[8].data(), words[9].data(), nullptr};
+    std::string words[] = {"defchart", "import", "--wait",      "--part",      "1",
+                           "--study",  "1",      "--data-path", data.string(), csv};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(),
+                    words[4].data(), words[5].data(), words[6].data(), words[7].data(),
+                    words[8].data(), words[9].data(), nullptr};
     ::_exit(runCommandLine(10, argv));
   }
   ::close(fds[1]);
@@ -83,9 +84,10 @@ TEST_F(DataPath, WithWaitAnImportWaitsForTheHolderAndThenImports) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(waiting) << err;
-  EXPECT_TRUE(globMatch("defchart: *: data path in use by process *; waiting\n"
-                        "defchart: *: 2 samples imported into part 1 study 1\n",
-                        err))
+  EXPECT_TRUE(
+      globMatch("defchart: *: data path in use by process *; waiting\n"
+                "defchart: *: 2 samples imported into part 1 study 1\n",
+                err))
       << err;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);

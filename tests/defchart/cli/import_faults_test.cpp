@@ -37,8 +37,8 @@ constexpr const char* csvSamples =
 struct Import {
   const char* name;
   std::function<void(const fs::path& data)> prepare;  // the data path before the import
-  std::function<ImportReport(Session&)> body;          // the import, on the locked data path
-  long samples;                                         // written by a finished import
+  std::function<ImportReport(Session&)> body;         // the import, on the locked data path
+  long samples;                                       // written by a finished import
 };
 
 class ImportFaults : public ::testing::Test {
@@ -166,7 +166,8 @@ class ImportFaults : public ::testing::Test {
         } catch (const Failure& f) {
           EXPECT_TRUE(f.message.ends_with(": " + text)) << "step " << n << ": " << f.message;
           const DirSnapshot now = snapshot(data);
-          EXPECT_TRUE(now == clean.before) << "failed at step " << n << ":" << qc::testing::difference(clean.before, now);
+          EXPECT_TRUE(now == clean.before)
+              << "failed at step " << n << ":" << qc::testing::difference(clean.before, now);
           continue;
         }
         EXPECT_EQ(n, clean.steps + 1) << "step " << n << " failed without a Failure";

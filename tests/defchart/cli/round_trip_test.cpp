@@ -34,7 +34,8 @@ TEST_F(RoundTrip, EachDemoPartThroughJsonIntoAnEmptyDataPathGivesTheSameFiles) {
     EXPECT_TRUE(globMatch("defchart: *: * samples imported into part 1 (* stud*)\n", imported.err)) << imported.err;
 
     // The part's files under number 1, and its directory entry as record 1.
-    DirSnapshot expected{{"PA-LIB", demo.at("PA-LIB").substr(static_cast<std::size_t>(part - 1) * directoryRecord, directoryRecord)}};
+    DirSnapshot expected{
+        {"PA-LIB", demo.at("PA-LIB").substr(static_cast<std::size_t>(part - 1) * directoryRecord, directoryRecord)}};
     for (const auto& [name, bytes] : demo) {
       for (const std::string prefix : {"PAP-", "PAC-"}) {
         const std::string own = prefix + n;
@@ -50,8 +51,8 @@ TEST_F(RoundTrip, EachDemoPartThroughJsonIntoAnEmptyDataPathGivesTheSameFiles) {
 struct CsvCase {
   int part;
   int study;
-  int newStudy;        // the number the import gives the new study
-  bool throughStdin;   // the file given as "-"
+  int newStudy;       // the number the import gives the new study
+  bool throughStdin;  // the file given as "-"
 };
 
 TEST_F(RoundTrip, AStudyThroughCsvIntoANewStudyGivesTheSameSamplesAndAmounts) {
@@ -108,15 +109,16 @@ TEST_F(RoundTrip, ThousandsOfSamplesThroughCsvAndThroughJsonFromAPipe) {
   std::string expected = "sample,deleted,date,size,defective,SCRATCH,DENT,BURR,CRACK,MISSING HOLE\r\n";
   for (int k = 1; k <= samples; ++k) {
     const std::string day = std::to_string(1 + k % 28);
-    const std::string row = "11-" + std::string(day.size() < 2 ? "0" : "") + day + "-2026," + std::to_string(100 + k % 50) +
-                            "," + std::to_string(k % 7) + "," + std::to_string(k % 7) + "," + std::to_string(k % 3) + ",0," +
-                            std::to_string(k % 5) + ",1";
+    const std::string row = "11-" + std::string(day.size() < 2 ? "0" : "") + day + "-2026," +
+                            std::to_string(100 + k % 50) + "," + std::to_string(k % 7) + "," + std::to_string(k % 7) +
+                            "," + std::to_string(k % 3) + ",0," + std::to_string(k % 5) + ",1";
     csv += row + "\r\n";
     expected += std::to_string(k) + ",N," + row + "\r\n";
   }
   const CliRun imported = cliOn(data, {"import", "--part", "1", "--new-study", writeFile("many.csv", csv)});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  ASSERT_EQ(imported.err, "defchart: " + (work / "many.csv").string() + ": 2500 samples imported into part 1 study 3\n");
+  ASSERT_EQ(imported.err,
+            "defchart: " + (work / "many.csv").string() + ": 2500 samples imported into part 1 study 3\n");
   const CliRun study = cliOn(data, {"export", "--part", "1", "--study", "3"});
   ASSERT_EQ(study.status, 0) << study.err;
   EXPECT_EQ(study.out, expected);

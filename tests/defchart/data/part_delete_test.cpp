@@ -28,8 +28,8 @@ TEST_F(PartDeleteTest, RemovesThePartFileAndEveryStudysFiles) {
 
   ASSERT_FALSE(run("", [&] { deletePart(st, 2); }).scriptEnded);
 
-  EXPECT_EQ(dataFile("PA-LIB"), directoryRecord("Y", "P1", "DESC 1") + "D" + blanks(39) +
-                                    directoryRecord("Y", "P3", "DESC 3"));
+  EXPECT_EQ(dataFile("PA-LIB"),
+            directoryRecord("Y", "P1", "DESC 1") + "D" + blanks(39) + directoryRecord("Y", "P3", "DESC 3"));
   EXPECT_EQ(dataFiles(), (std::set<std::string>{"PA-LIB", "PAP-1", "PAP-1.1", "PAP-2.5"}));
   EXPECT_EQ(st.currentPart, 2);
   EXPECT_EQ(st.partInMemory, 0);

@@ -87,8 +87,8 @@ TEST_F(PartListTest, RetrievesTheChosenEntry) {
     int fromEmpty;
   };
   const Case cases[] = {
-      {"2{ENTER}", 2, 0},        {"3.5{ENTER}", 4, 0}, {"2.5{ENTER}", 2, 0}, {"1.5{ENTER}", 2, 0},
-      {"{PGDN}4{ENTER}", 4, 0},  {" 4{ENTER}", 4, 0},  {"7{ENTER}", 7, 1},
+      {"2{ENTER}", 2, 0},       {"3.5{ENTER}", 4, 0}, {"2.5{ENTER}", 2, 0}, {"1.5{ENTER}", 2, 0},
+      {"{PGDN}4{ENTER}", 4, 0}, {" 4{ENTER}", 4, 0},  {"7{ENTER}", 7, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

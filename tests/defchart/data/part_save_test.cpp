@@ -136,8 +136,8 @@ TEST_F(PartSaveTest, ADeletedEntryIsFilledAgainByRetrievingAndSavingIt) {
   st.partDetail[1] = "FILLED";
   EXPECT_FALSE(save().scriptEnded);
 
-  EXPECT_EQ(dataFile("PA-LIB"),
-            directoryRecord("Y", "P1", "DESC 1") + directoryRecord("Y", "FILLED", "") + directoryRecord("Y", "P3", "DESC 3"));
+  EXPECT_EQ(dataFile("PA-LIB"), directoryRecord("Y", "P1", "DESC 1") + directoryRecord("Y", "FILLED", "") +
+                                    directoryRecord("Y", "P3", "DESC 3"));
   PartFileContent expected = typedContent(1, 20, {"LEFT FROM PART"});
   expected.studies = {studyEntryRecord("Y", "12-22-2026")};
   EXPECT_EQ(dataFile("PAP-2"), partFileBytes(expected));
@@ -155,10 +155,10 @@ TEST_F(PartSaveTest, TheCheckRefusesWhatCannotBeSaved) {
     bool valid;
   };
   const Case cases[] = {
-      {"AX-1", "0", "0", true},     {"AX-1", "20", "20", true}, {"AX-1", "5", "80", true},
-      {"AX-1", "", "40", true},     {"", "0", "0", false},      {"               ", "0", "0", false},
-      {"AX-1", "0", "30", false},   {"AX-1", "25", "20", false}, {"AX-1", "-1", "20", false},
-      {"AX-1", "0", "100", false},  {"AX-1", "81", "80", false}, {"AX-1", "0", "-20", false},
+      {"AX-1", "0", "0", true},    {"AX-1", "20", "20", true},  {"AX-1", "5", "80", true},
+      {"AX-1", "", "40", true},    {"", "0", "0", false},       {"               ", "0", "0", false},
+      {"AX-1", "0", "30", false},  {"AX-1", "25", "20", false}, {"AX-1", "-1", "20", false},
+      {"AX-1", "0", "100", false}, {"AX-1", "81", "80", false}, {"AX-1", "0", "-20", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.number + "' used " + c.used + " reserved " + c.reserved);
@@ -208,7 +208,8 @@ TEST_F(PartSaveTest, ARetryRepeatsTheFailedWrite) {
   std::vector<std::pair<int, int>> errors;
   rt::installErrorHandler(rt, [&](rt::Runtime&, int number, int location) {
     errors.emplace_back(number, location);
-    std::filesystem::permissions(data / "PA-LIB", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(data / "PA-LIB",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return rt::ErrorAction::Retry;
   });
   {

@@ -1,8 +1,8 @@
 // The part detail page and the category pages, driven by key scripts.
+#include "defchart/data/part_screens.h"
+
 #include <gtest/gtest.h>
 
-
-#include "defchart/data/part_screens.h"
 #include "tests/defchart/data/records.h"
 
 namespace defchart::testing {
@@ -134,14 +134,14 @@ TEST_F(PartScreensTest, TheFieldsKeysReach) {
   useDataPath();
   st.partDetail[10] = "80";
   st.page = 2;
-  EXPECT_FALSE(screens("7{ENTER}dent{ENTER}{PGDN}{CTRL+LEFT}crack{ENTER}{PGUP}{PGUP}{ENTER}x" +
-                       repeat("{ENTER}", 8) + "4y{ESC}")
-                   .scriptEnded);
+  EXPECT_FALSE(
+      screens("7{ENTER}dent{ENTER}{PGDN}{CTRL+LEFT}crack{ENTER}{PGUP}{PGUP}{ENTER}x" + repeat("{ENTER}", 8) + "4y{ESC}")
+          .scriptEnded);
   EXPECT_EQ(st.categoryNames[0], "7");
   EXPECT_EQ(st.categoryNames[1], "DENT");
   EXPECT_EQ(st.categoryNames[21], "CRACK");
   EXPECT_EQ(st.partDetail[2], "X");
-  EXPECT_EQ(st.partDetail[10], "4Y");  // Esc keeps what was typed
+  EXPECT_EQ(st.partDetail[10], "4Y");                     // Esc keeps what was typed
   EXPECT_EQ(screenText(4, 2, 13), std::string(13, ' '));  // cleared on the way out
 }
 

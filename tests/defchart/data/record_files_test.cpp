@@ -1,12 +1,13 @@
 // The record files read from hand-built bytes, and the counts taken from
 // file lengths.
+#include "defchart/data/record_files.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "defchart/data/part_directory.h"
-#include "defchart/data/record_files.h"
 #include "runtime/files.h"
 #include "tests/defchart/data/records.h"
 
@@ -28,8 +29,7 @@ TEST_F(RecordFilesTest, LoadsAPartWrittenInTheLayout) {
   p.names.resize(20, "");
   p.names[19] = "OTHER";
   p.tail = std::string("\xff\x00Zq", 4);  // never read
-  p.studies = {studyEntryRecord("Y", "01-02-2026"), studyEntryRecord("Y", "02-03-2026"),
-               studyEntryRecord("D", "")};
+  p.studies = {studyEntryRecord("Y", "01-02-2026"), studyEntryRecord("Y", "02-03-2026"), studyEntryRecord("D", "")};
   writeData("PA-LIB", directoryRecord("Y", "AX-1", "BRACKET") + directoryRecord("Y", "BX-200", "HOUSING"));
   writeData("PAP-2", partFileBytes(p));
   writeData("PAP-2.2", commentRecord("LOT 7") + commentRecord("") + sampleRecord("N", "02-03-2026", "50", "2"));
@@ -73,8 +73,9 @@ TEST_F(RecordFilesTest, LoadsTheNamesAndStudiesOfEveryReservedCount) {
     std::vector<std::string> names;
     for (int c = 1; c <= reserved; ++c) names.push_back("N" + std::to_string(c));
     writeData("PA-LIB", directoryRecord("Y", "AX-1", ""));
-    writeData("PAP-1", partFileBytes(partWith(reserved, reserved, names,
-                                              {studyEntryRecord("Y", "01-02-2026"), studyEntryRecord("Y", "01-03-2026")})));
+    writeData("PAP-1",
+              partFileBytes(partWith(reserved, reserved, names,
+                                     {studyEntryRecord("Y", "01-02-2026"), studyEntryRecord("Y", "01-03-2026")})));
     writeData("PAP-1.2", commentRecord("SECOND") + commentRecord(""));
     st.categoryNames.fill("KEPT");
     loadPart(st, 1);
@@ -117,7 +118,8 @@ TEST_F(RecordFilesTest, DamagedPartFilesLoadWithinTheTables) {
       {"reserved 30", partFileBytes(partWith(3, 30, {"A", "B", "C"})), "3", "30"},
       {"reserved -2", headerRecord(3, -2) + full.substr(30), "3", "-2"},
       // Half of it would put the study directory before the first record.
-      {"reserved -40", headerRecord(3, -40) + full.substr(30, 30 * 9) + studyEntryRecord("Y", "01-02-2026"), "3", "-40"},
+      {"reserved -40", headerRecord(3, -40) + full.substr(30, 30 * 9) + studyEntryRecord("Y", "01-02-2026"), "3",
+       "-40"},
       {"reserved -32768", headerRecord(3, -32768) + full.substr(30), "3", "-32768"},
       {"used 81", headerRecord(81, 80) + full.substr(30), "81", "80"},
       {"used -1", headerRecord(-1, 80) + full.substr(30), "-1", "80"},
@@ -162,10 +164,9 @@ TEST_F(RecordFilesTest, CountsFromFileLengthsRoundHalvesToEven) {
   // PA-LIB: length / 40; part file with R = 80: length / 30 - 50;
   // study file: length / 30 - 2.
   const Case cases[] = {
-      {"PA-LIB", 0, 0},       {"PA-LIB", 100, 2},     {"PA-LIB", 140, 4},    {"PA-LIB", 1000, 25},
-      {"PAP-1", 1500, 0},     {"PAP-1", 1680, 6},     {"PAP-1", 1515, 0},    {"PAP-1", 1545, 2},
-      {"PAP-1", 900, 0},      {"PAP-1.1", 60, 0},     {"PAP-1.1", 75, 0},    {"PAP-1.1", 105, 2},
-      {"PAP-1.1", 30, 0},     {"PAP-1.1", 330, 9},
+      {"PA-LIB", 0, 0},   {"PA-LIB", 100, 2},  {"PA-LIB", 140, 4}, {"PA-LIB", 1000, 25}, {"PAP-1", 1500, 0},
+      {"PAP-1", 1680, 6}, {"PAP-1", 1515, 0},  {"PAP-1", 1545, 2}, {"PAP-1", 900, 0},    {"PAP-1.1", 60, 0},
+      {"PAP-1.1", 75, 0}, {"PAP-1.1", 105, 2}, {"PAP-1.1", 30, 0}, {"PAP-1.1", 330, 9},
   };
   st.currentPart = 1;
   st.currentStudy = 1;
@@ -219,7 +220,7 @@ TEST_F(RecordFilesTest, CategoryAmountsReadAndWrite) {
   readCategoryAmounts(st, 2);
   EXPECT_EQ(st.categoryAmounts[1], "1     ");
   EXPECT_EQ(st.categoryAmounts[2], "0     ");
-  EXPECT_EQ(st.categoryAmounts[3], "0     ");  // not a number: value 0
+  EXPECT_EQ(st.categoryAmounts[3], "0     ");   // not a number: value 0
   EXPECT_EQ(st.categoryAmounts[4], blanks(6));  // beyond the count in use: raw
 
   st.categoryAmounts.fill("");
@@ -229,8 +230,7 @@ TEST_F(RecordFilesTest, CategoryAmountsReadAndWrite) {
   writeCategoryAmounts(st, 2);
   writeBlankCategoryAmounts(st, 3);
   closeStudyHandle(st);
-  EXPECT_EQ(dataFile("PAC-3.2"),
-            record1 + text("5", 6) + "123456" + blanks(6 * 17) + text("9", 6) + blanks(120));
+  EXPECT_EQ(dataFile("PAC-3.2"), record1 + text("5", 6) + "123456" + blanks(6 * 17) + text("9", 6) + blanks(120));
 }
 
 TEST_F(RecordFilesTest, SamplesAndStudyCommentsReadAndWrite) {
@@ -249,8 +249,8 @@ TEST_F(RecordFilesTest, SamplesAndStudyCommentsReadAndWrite) {
   writeStudyComment(st, 2, std::string(35, 'C'));
   closeStudyHandle(st);
   EXPECT_EQ(dataFile("PAP-12.7"), commentRecord("LINE 1") + std::string(30, 'C') +
-                                      sampleRecord("N", "03-04-2026", "125", "3") +
-                                      "Y3-5-26    12345612    " + blanks(7));
+                                      sampleRecord("N", "03-04-2026", "125", "3") + "Y3-5-26    12345612    " +
+                                      blanks(7));
 }
 
 }  // namespace
@@ -280,12 +280,44 @@ TEST_F(RecordFilesTest, WritesBeyondTheBoundsOfTheLayoutsAreRefused) {
     std::function<void()> write;
   };
   const Case cases[] = {
-      {"part 10000", [&] { st.currentPart = 10000; openPartDirectory(st); writeDirectoryEntry(st, {"Y", "X", "Y"}); }},
-      {"part 0", [&] { st.currentPart = 0; openPartDirectory(st); writeDirectoryEntry(st, {"Y", "X", "Y"}); }},
-      {"study 1000", [&] { st.currentPart = 1; countStudies(st); writeStudyEntry(st, st.studyDirectoryBase + 1000, {"Y", "x"}); }},
-      {"study 0", [&] { st.currentPart = 1; countStudies(st); writeStudyEntry(st, st.studyDirectoryBase, {"Y", "x"}); }},
-      {"sample beyond the counts", [&] { st.currentPart = 1; st.currentStudy = 1; openStudyFile(st); writeSample(st, mostSamples + 1, {"N", "", "1", "0"}); }},
-      {"amounts beyond the counts", [&] { st.currentPart = 1; st.currentStudy = 1; openCategoryAmountFile(st); writeCategoryAmounts(st, mostSamples + 1); }},
+      {"part 10000",
+       [&] {
+         st.currentPart = 10000;
+         openPartDirectory(st);
+         writeDirectoryEntry(st, {"Y", "X", "Y"});
+       }},
+      {"part 0",
+       [&] {
+         st.currentPart = 0;
+         openPartDirectory(st);
+         writeDirectoryEntry(st, {"Y", "X", "Y"});
+       }},
+      {"study 1000",
+       [&] {
+         st.currentPart = 1;
+         countStudies(st);
+         writeStudyEntry(st, st.studyDirectoryBase + 1000, {"Y", "x"});
+       }},
+      {"study 0",
+       [&] {
+         st.currentPart = 1;
+         countStudies(st);
+         writeStudyEntry(st, st.studyDirectoryBase, {"Y", "x"});
+       }},
+      {"sample beyond the counts",
+       [&] {
+         st.currentPart = 1;
+         st.currentStudy = 1;
+         openStudyFile(st);
+         writeSample(st, mostSamples + 1, {"N", "", "1", "0"});
+       }},
+      {"amounts beyond the counts",
+       [&] {
+         st.currentPart = 1;
+         st.currentStudy = 1;
+         openCategoryAmountFile(st);
+         writeCategoryAmounts(st, mostSamples + 1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,8 +1,9 @@
 // Loading, saving and clearing the current study.
+#include "defchart/data/study_directory.h"
+
 #include <gtest/gtest.h>
 
 #include "defchart/data/record_files.h"
-#include "defchart/data/study_directory.h"
 #include "tests/defchart/data/records.h"
 
 namespace defchart::testing {

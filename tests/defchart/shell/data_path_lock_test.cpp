@@ -70,10 +70,13 @@ TEST_F(DataPathLock, WaitsWithTheMessageUntilF10FindsThePathFree) {
   auto look = [&] { seen.push_back(row(25, 1, 79)); };
   whenKeyTaken("x", look);
   whenKeyTaken(rt::keys::f10, look, 1);
-  whenKeyTaken(rt::keys::f10, [&] {
-    look();
-    holder.kill();
-  }, 2);
+  whenKeyTaken(
+      rt::keys::f10,
+      [&] {
+        look();
+        holder.kill();
+      },
+      2);
 
   auto out = run("x{F10}{F10}", [&] { startUp(st); });
   EXPECT_FALSE(out.scriptEnded || out.ended) << "the start-up went on after the second F10";
@@ -188,10 +191,13 @@ TEST_F(LateDataPath, ASaveWaitsWithoutWritingWhileAnotherCopyHoldsThePath) {
   };
   whenKeyTaken("x", look);
   whenKeyTaken(rt::keys::f10, look, 1);
-  whenKeyTaken(rt::keys::f10, [&] {
-    look();
-    holder.kill();
-  }, 2);
+  whenKeyTaken(
+      rt::keys::f10,
+      [&] {
+        look();
+        holder.kill();
+      },
+      2);
   typePart();
   auto out = run("x{F10}{F10}", [&] { savePart(st); });
   EXPECT_FALSE(out.scriptEnded || out.ended) << "the save went on after the second F10";
@@ -220,17 +226,23 @@ TEST_F(LateDataPath, APathMadeDuringTheErrorMessageIsLockedBeforeTheRetry) {
   std::optional<PathLockHolder> holder;
   int holderPid = 0;
   std::vector<std::string> seen;
-  whenKeyTaken(rt::keys::f10, [&] {
-    seen.push_back(row(25, 1, 79));
-    std::filesystem::create_directory(late);
-    holder.emplace(late.string());
-    holderPid = holder->pid();
-  }, 1);
-  whenKeyTaken(rt::keys::f10, [&] {
-    seen.push_back(row(25, 1, 79));
-    EXPECT_TRUE(std::filesystem::is_empty(late));
-    holder->kill();
-  }, 2);
+  whenKeyTaken(
+      rt::keys::f10,
+      [&] {
+        seen.push_back(row(25, 1, 79));
+        std::filesystem::create_directory(late);
+        holder.emplace(late.string());
+        holderPid = holder->pid();
+      },
+      1);
+  whenKeyTaken(
+      rt::keys::f10,
+      [&] {
+        seen.push_back(row(25, 1, 79));
+        EXPECT_TRUE(std::filesystem::is_empty(late));
+        holder->kill();
+      },
+      2);
   typePart();
   auto out = run("{F10}{F10}", [&] { savePart(st); });
   EXPECT_FALSE(out.scriptEnded || out.ended);
@@ -262,9 +274,8 @@ TEST_F(EverySave, WaitsWhileAnotherCopyHoldsThePath) {
       {"study delete", [](Defchart&) {}, "Y", [](Defchart& s) { deleteStudy(s); }},
       {"part delete", [](Defchart&) {}, "", [](Defchart& s) { deletePart(s, 1); }},
   };
-  rt::installErrorHandler(rt, [this](rt::Runtime&, int number, int location) {
-    return errorHandler(st, number, location);
-  });
+  rt::installErrorHandler(
+      rt, [this](rt::Runtime&, int number, int location) { return errorHandler(st, number, location); });
   PathLockHolder holder(data.string());
   ASSERT_TRUE(holder.locked());
   const std::string message = dataPathInUseText(data.string(), holder.pid());

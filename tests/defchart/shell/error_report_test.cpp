@@ -1,12 +1,11 @@
 // The row-25 messages of every error group, the keys each takes and what
 // the handler does with the answer.
-#include "defchart/shell/error_handler.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "defchart/shell/error_handler.h"
 #include "defchart/shell/frame.h"
 #include "runtime/screen.h"
 #include "screen_picture.h"
@@ -105,9 +104,7 @@ TEST_F(ErrorReport, MessagesKeysAndAnswersOfEveryGroup) {
         EXPECT_EQ(rt.screen.fg, 15);
         EXPECT_EQ(rt.screen.bg, 9);
         break;
-      case Outcome::Restart:
-        EXPECT_EQ(st.errorCode, 1);
-        break;
+      case Outcome::Restart: EXPECT_EQ(st.errorCode, 1); break;
       case Outcome::End: {
         EXPECT_EQ(st.errorCode, -1);
         EXPECT_TRUE(sameScreen(rt.screen, Picture(normal))) << "the screen is cleared";

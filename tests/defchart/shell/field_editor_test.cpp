@@ -61,8 +61,8 @@ TEST_F(FieldEditor, KeyScripts) {
       {"Left stops at the first position, Right at the end of the text", "AB", 5, "C", "",
        "{LEFT}{RIGHT}{RIGHT}{RIGHT}{ENTER}", "AB", "AB■■■", 2, enter},
       {"a full field takes nothing after its end", "ABC", 3, "C", "", "{END}x{ENTER}", "ABC", "ABC", 3, enter},
-      {"the last character of a full field can be overtyped", "ABC", 3, "C", "", "{END}{LEFT}z{ENTER}", "ABZ", "ABZ",
-       3, enter},
+      {"the last character of a full field can be overtyped", "ABC", 3, "C", "", "{END}{LEFT}z{ENTER}", "ABZ", "ABZ", 3,
+       enter},
       {"numbers: letters are ignored, signs and point go anywhere", "", 6, "N", "", "a1-b+.{HOME}+{ENTER}", "+-+.",
        "+-+.■■", 1, enter},
       {"any character from blank to tilde, upper-cased as typed", "", 10, "C", "", "a b~{TAB}{ENTER}", "A B~",
@@ -124,7 +124,8 @@ class BlinkingCursor : public FieldEditor {
   void recordWaits() {
     auto inner = rt.console.keyWaiting;
     rt.console.keyWaiting = [this, inner](rt::Runtime& r, int timeoutMs) {
-      if (timeoutMs != 0) waits.push_back({timeoutMs, rt::utf8FromCp437(r.screen.text(r.screen.row, r.screen.col - 1, 1))});
+      if (timeoutMs != 0)
+        waits.push_back({timeoutMs, rt::utf8FromCp437(r.screen.text(r.screen.row, r.screen.col - 1, 1))});
       return inner(r, timeoutMs);
     };
   }

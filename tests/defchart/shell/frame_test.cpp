@@ -35,8 +35,10 @@ const Pieces editLegend = {{20, 28, "<Enter>     Next field", normal},
 Pieces titled(const std::string& t) { return {{2, 9, t + std::string(35, ' '), title}}; }
 const Pieces isNew = {{2, 65, "NEW", title}};
 const Pieces isEdit = {{2, 65, "EDIT", title}};
-const Pieces studyKeys = {{18, 2, "<F4> Retrieve Study", normal}, {19, 2, "<F5> Save Study    ", normal},
-                          {20, 2, "<F6> Delete Study  ", normal}, {21, 2, "<F7> Samples       ", normal},
+const Pieces studyKeys = {{18, 2, "<F4> Retrieve Study", normal},
+                          {19, 2, "<F5> Save Study    ", normal},
+                          {20, 2, "<F6> Delete Study  ", normal},
+                          {21, 2, "<F7> Samples       ", normal},
                           {22, 2, "<F9> Clear         ", normal}};
 const Pieces sampleKeys = {{19, 2, "<F1> Categories      ", normal},
                            {20, 2, "<F4> Retrieve Samples", normal},
@@ -141,20 +143,11 @@ struct ModeCase {
 
 TEST_F(Frame, ModeWordsOverwriteEachOtherOnlyAsFarAsTheyReach) {
   const std::vector<ModeCase> cases = {
-      {{1}, "ADD SAMPLES    ", 12},
-      {{2}, "EDIT           ", 12},
-      {{3}, "SAVING         ", 12},
-      {{4}, "INVALID DATA   ", 13},
-      {{5}, "RETRIEVE       ", 12},
-      {{6}, "DELETE         ", 12},
-      {{7}, "SAVE PART      ", 12},
-      {{8}, "SAVE STUDY     ", 12},
-      {{9}, "12-22-2026     ", 10},
-      {{10}, "               ", 11},
-      {{11}, "NEW            ", 3},  // an unknown code writes nothing
-      {{3, 9}, "12-22-2026     ", 12},
-      {{4, 9}, "12-22-2026TA   ", 13},
-      {{4, 10}, "           A   ", 13},
+      {{1}, "ADD SAMPLES    ", 12},    {{2}, "EDIT           ", 12},    {{3}, "SAVING         ", 12},
+      {{4}, "INVALID DATA   ", 13},    {{5}, "RETRIEVE       ", 12},    {{6}, "DELETE         ", 12},
+      {{7}, "SAVE PART      ", 12},    {{8}, "SAVE STUDY     ", 12},    {{9}, "12-22-2026     ", 10},
+      {{10}, "               ", 11},   {{11}, "NEW            ", 3},  // an unknown code writes nothing
+      {{3, 9}, "12-22-2026     ", 12}, {{4, 9}, "12-22-2026TA   ", 13}, {{4, 10}, "           A   ", 13},
       {{4, 3}, "SAVING         ", 13},
   };
   for (const ModeCase& c : cases) {

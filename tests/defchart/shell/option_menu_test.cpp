@@ -51,8 +51,8 @@ struct MenuKeyCase {
 
 TEST_F(OptionMenu, KeysItHandlesAndKeysItReports) {
   const std::vector<MenuKeyCase> cases = {
-      {"{F1}", false, 1, 3, false}, {"{F2}", false, 2, 3, false}, {"{ESC}", false, 5, 3, true},
-      {"{F8}x", true, 5, 1, false}, {"{F10}", true, 5, 3, false}, {"a", true, 5, 3, false},
+      {"{F1}", false, 1, 3, false},   {"{F2}", false, 2, 3, false}, {"{ESC}", false, 5, 3, true},
+      {"{F8}x", true, 5, 1, false},   {"{F10}", true, 5, 3, false}, {"a", true, 5, 3, false},
       {"{ENTER}", true, 5, 3, false},
   };
   for (const MenuKeyCase& c : cases) {
@@ -76,10 +76,8 @@ struct OpenCase {
 
 TEST_F(OptionMenu, FunctionKeysOpenTheirScreens) {
   const std::vector<OpenCase> cases = {
-      {"{F3}", 17, 10, "No Part in Memory. Any Key to Continue"},
-      {"{F4}", 2, 65, "RETRIEVE    "},
-      {"{F5}", 18, 3, "Invalid Data in Part Detail/Category Names."},
-      {"{F6}", 2, 65, "DELETE      "},
+      {"{F3}", 17, 10, "No Part in Memory. Any Key to Continue"},     {"{F4}", 2, 65, "RETRIEVE    "},
+      {"{F5}", 18, 3, "Invalid Data in Part Detail/Category Names."}, {"{F6}", 2, 65, "DELETE      "},
       {"{F7}", 17, 14, "No Part in Memory. Any Key to Continue"},
   };
   for (const OpenCase& c : cases) {
@@ -179,7 +177,8 @@ TEST_F(OptionMenu, StartsWithAnEmptyPartOnPageOne) {
 
 TEST_F(OptionMenu, F2OpensTheFirstCategoryPageAndEscComesBack) {
   std::string page;
-  whenKeyTaken(rt::keys::esc, [&] { page = row(4, 2, 16); }, 1);
+  whenKeyTaken(
+      rt::keys::esc, [&] { page = row(4, 2, 16); }, 1);
   run("{F2}{ESC}", [&] { runOptionMenu(st); });
   EXPECT_EQ(page, "# of CATEGORIES:");
   EXPECT_EQ(row(2, 9, 53), "ATTRIBUTE CHARTS/PARETO ANALYSIS          OPTION MENU");

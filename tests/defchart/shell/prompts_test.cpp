@@ -33,7 +33,7 @@ TEST_F(Prompts, WaitKeyUpperCasesLettersAndScanCodes) {
       {"{ESC}", rt::keys::esc},
       {"{F1}", rt::keys::f1},
       {"{HOME}", rt::keys::home},
-      {"{CTRL+LEFT}", rt::keys::del},         // "s" comes back as "S"
+      {"{CTRL+LEFT}", rt::keys::del},          // "s" comes back as "S"
       {"{CTRL+RIGHT}", rt::extendedKey('T')},  // "t" as "T" (Shift+F1)
   };
   for (const auto& [script, want] : cases) {
@@ -73,7 +73,8 @@ TEST_F(Prompts, NoticesAreWrittenWhereTheScreensAskAndEndTheLine) {
        "No Study in Memory for Current Part. Any Key to Continue"},
       {"no samples", [](Defchart& s) { showNothingInMemory(s, 10, 3); }, 17, 10,
        "Part does not have any Samples. Any Key to Continue"},
-      {"no study", [](Defchart& s) { showNothingInMemory(s, 10, 4); }, 13, 10, "No Study in Memory.  Any Key to Continue"},
+      {"no study", [](Defchart& s) { showNothingInMemory(s, 10, 4); }, 13, 10,
+       "No Study in Memory.  Any Key to Continue"},
   };
   for (const NoticeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,15 +136,13 @@ struct MoveCase {
 
 TEST_F(Prompts, FieldMovesRunOverLinesOnlyOnTheSampleList) {
   const std::vector<MoveCase> cases = {
-      {1, 10, 10, 3, 1, 4, 1, 2, 1},
-      {1, 10, 10, 10, 1, 10, 1, 9, 1},  // the last field stays last
-      {1, 10, 10, 1, 1, 2, 1, 1, 1},    // the first stays first
-      {4, 20, 10, 20, 5, 20, 5, 19, 5},
-      {2, 2, 10, 1, 3, 2, 3, 1, 3},
-      {3, 3, 10, 3, 1, 1, 2, 2, 1},   // on to the next line
-      {3, 3, 10, 1, 4, 2, 4, 3, 3},   // back to the last field of the line above
-      {3, 3, 4, 3, 4, 3, 4, 2, 4},    // the last line of the page stays
-      {3, 3, 10, 1, 1, 2, 1, 1, 1},   // the first line stays
+      {1, 10, 10, 3, 1, 4, 1, 2, 1},    {1, 10, 10, 10, 1, 10, 1, 9, 1},  // the last field stays last
+      {1, 10, 10, 1, 1, 2, 1, 1, 1},                                      // the first stays first
+      {4, 20, 10, 20, 5, 20, 5, 19, 5}, {2, 2, 10, 1, 3, 2, 3, 1, 3},
+      {3, 3, 10, 3, 1, 1, 2, 2, 1},  // on to the next line
+      {3, 3, 10, 1, 4, 2, 4, 3, 3},  // back to the last field of the line above
+      {3, 3, 4, 3, 4, 3, 4, 2, 4},   // the last line of the page stays
+      {3, 3, 10, 1, 1, 2, 1, 1, 1},  // the first line stays
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "screen " << c.screenCode << " field " << c.field << " line " << c.line);

@@ -27,8 +27,8 @@ class Installation {
     fs::create_directories(root_ / "work" / "DATA");
     fs::create_directories(root_ / "bin");
     fs::copy_file(chartProgram, program());
-    std::ofstream(root_ / "bin" / "PKGMENU") << "#!/bin/sh\necho started > '" << marker().string()
-                                             << "'\necho PKGMENU STAND-IN RUNNING\nexec sleep 30\n";
+    std::ofstream(root_ / "bin" / "PKGMENU")
+        << "#!/bin/sh\necho started > '" << marker().string() << "'\necho PKGMENU STAND-IN RUNNING\nexec sleep 30\n";
     fs::permissions(root_ / "bin" / "PKGMENU", fs::perms::owner_all);
     std::ofstream(root_ / "work" / "SP.DAT") << "DATA\\\r\nC\r\nX\r\nREPORT\r\n";
   }

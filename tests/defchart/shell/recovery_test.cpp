@@ -53,8 +53,8 @@ class Recovery : public DefchartTest {
   }
   // One part directory entry: status, number and description, 40 bytes.
   static std::string directoryEntry(const std::string& number, const std::string& description) {
-    std::string e = "Y" + number + std::string(15 - number.size(), ' ') + description +
-                    std::string(15 - description.size(), ' ');
+    std::string e =
+        "Y" + number + std::string(15 - number.size(), ' ') + description + std::string(15 - description.size(), ' ');
     return e + std::string(40 - e.size(), ' ');
   }
 };
@@ -65,8 +65,10 @@ TEST_F(Recovery, MissingConfigurationIsPutInPlaceAndF10TriesAgain) {
   fs::remove(work / "SP.DAT");
   std::string ignored, stillMissing, menuPath;
   whenKeyTaken("x", [&] { ignored = trimmed(25); });
-  whenKeyTaken(rt::keys::f10, [&] { stillMissing = trimmed(25); }, 2);
-  whenKeyTaken(rt::keys::f10, [&] { writeText("SP.DAT", spDat); }, 2);
+  whenKeyTaken(
+      rt::keys::f10, [&] { stillMissing = trimmed(25); }, 2);
+  whenKeyTaken(
+      rt::keys::f10, [&] { writeText("SP.DAT", spDat); }, 2);
   whenKeyTaken(rt::keys::esc, [&] { menuPath = row(23, 2, 12 + static_cast<int>(data.string().size())); });
   // x is ignored; the first F10 finds the file still missing; before the
   // second the file is there.
@@ -113,7 +115,8 @@ TEST_F(Recovery, AfterAPartScreenEscAsksUntilYes) {
     warning = row(15, 15, 31);
     confirm = row(16, 15, 21);
   });
-  whenKeyTaken(rt::keys::esc, [&] { afterNo = row(15, 15, 31); }, 3);
+  whenKeyTaken(
+      rt::keys::esc, [&] { afterNo = row(15, 15, 31); }, 3);
   // F1 shows the part detail page; nothing is typed there.
   auto out = run("{F1}{ESC}{ESC}xN{ESC}Y", [&] { startProgram(st); });
   EXPECT_EQ(warning, "Any Data Not Saved Will Be Lost");
@@ -197,13 +200,16 @@ TEST_F(Recovery, FullDiskRestartsWithNothingInMemory) {
   int unsaved = -1, partInMemory = -1;
   whenKeyTaken("x", [&] { message = trimmed(25); });
   // The third Esc is the first at the menu after the restart.
-  whenKeyTaken(rt::keys::esc, [&] {
-    menuTitle = row(2, 9, 53);
-    message25AfterRestart = trimmed(25);
-    partNumber = st.partDetail[1];
-    unsaved = st.unsavedChanges;
-    partInMemory = st.partInMemory;
-  }, 3);
+  whenKeyTaken(
+      rt::keys::esc,
+      [&] {
+        menuTitle = row(2, 9, 53);
+        message25AfterRestart = trimmed(25);
+        partNumber = st.partDetail[1];
+        unsaved = st.unsavedChanges;
+        partInMemory = st.partInMemory;
+      },
+      3);
   // x and F10 are ignored; Esc restarts; Esc at the new menu leaves at once.
   auto out = run(std::string(typeAndSavePart) + "x{F10}{ESC}{ESC}", [&] { startProgram(st); });
   EXPECT_EQ(message, "Data Disk is Full.  Esc to Continue.");
@@ -225,7 +231,8 @@ TEST_F(Recovery, AJournalThatCannotBeFollowedIsNamedUntilItIsMovedAway) {
   std::string ignored, again, menuTitle, cleared;
   whenKeyTaken("x", [&] { ignored = trimmed(25); });
   whenKeyTaken(rt::keys::f10, [&] { again = trimmed(25); });
-  whenKeyTaken(rt::keys::f10, [&] { fs::rename(data / ".qc-undo", work / "moved-away"); }, 2);
+  whenKeyTaken(
+      rt::keys::f10, [&] { fs::rename(data / ".qc-undo", work / "moved-away"); }, 2);
   whenKeyTaken(rt::keys::esc, [&] {
     menuTitle = row(2, 9, 53);
     cleared = trimmed(25);
@@ -235,7 +242,8 @@ TEST_F(Recovery, AJournalThatCannotBeFollowedIsNamedUntilItIsMovedAway) {
   const std::string tail = ": Not a File. Move It Away. <F10> Retry, <esc> Quit";
   EXPECT_EQ(ignored, "..." + journal.substr(journal.size() - (79 - tail.size() - 3)) + tail);
   EXPECT_EQ(again, ignored);
-  EXPECT_EQ(journalRefusedText({"/DATA/.qc-undo", "Damaged"}), "/DATA/.qc-undo: Damaged. Move It Away. <F10> Retry, <esc> Quit");
+  EXPECT_EQ(journalRefusedText({"/DATA/.qc-undo", "Damaged"}),
+            "/DATA/.qc-undo: Damaged. Move It Away. <F10> Retry, <esc> Quit");
   EXPECT_EQ(menuTitle, "ATTRIBUTE CHARTS/PARETO ANALYSIS          OPTION MENU");
   EXPECT_EQ(cleared, "");
   EXPECT_TRUE(out.handedOver);

@@ -65,8 +65,8 @@ inline void addSeparators(Picture& p, int row) {
 
 inline std::string describe(const rt::Cell& c) {
   std::ostringstream out;
-  out << "'" << rt::utf8FromCp437(std::string(1, static_cast<char>(c.ch))) << "' (" << int(c.ch) << ") "
-      << int(c.fg) << " on " << int(c.bg);
+  out << "'" << rt::utf8FromCp437(std::string(1, static_cast<char>(c.ch))) << "' (" << int(c.ch) << ") " << int(c.fg)
+      << " on " << int(c.bg);
   return out.str();
 }
 

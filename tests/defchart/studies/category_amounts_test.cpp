@@ -1,7 +1,8 @@
 // The category amounts of a stored sample.
+#include "defchart/data/category_amounts.h"
+
 #include <gtest/gtest.h>
 
-#include "defchart/data/category_amounts.h"
 #include "tests/defchart/studies/studies_fixture.h"
 
 namespace defchart::testing {
@@ -20,8 +21,9 @@ class CategoryAmountsTest : public StudiesTest {
   // "1" in every field, then blanks, then "9" in every field.
   void setUpStudy(int reserved, int used, const std::string& defective) {
     partOnDisk(reserved, used, studyEntries(1));
-    studyFile(1, "S", sampleRecord("N", today, "100", "4") + sampleRecord("N", today, "100", defective) +
-                          sampleRecord("N", today, "100", "0"));
+    studyFile(1, "S",
+              sampleRecord("N", today, "100", "4") + sampleRecord("N", today, "100", defective) +
+                  sampleRecord("N", today, "100", "0"));
     auto n = static_cast<std::size_t>(reserved);
     std::string ones, nines;
     for (std::size_t c = 0; c < n; ++c) {

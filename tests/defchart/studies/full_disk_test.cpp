@@ -29,9 +29,8 @@ class FullDisk : public StudiesTest {
     if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
       GTEST_SKIP() << "no small file system can be mounted here";
     mounted = true;
-    rt::installErrorHandler(rt, [this](rt::Runtime&, int number, int location) {
-      return errorHandler(st, number, location);
-    });
+    rt::installErrorHandler(
+        rt, [this](rt::Runtime&, int number, int location) { return errorHandler(st, number, location); });
   }
   void TearDown() override {
     if (mounted) ::umount2(data.c_str(), MNT_DETACH);

@@ -98,8 +98,8 @@ TEST_F(Limits, SamplesThatWouldGoBeyondTheCountsAreNotAdded) {
 }
 
 TEST_F(Limits, APartFileBeyondTheLastRecordNumberIsNotRetrievedAndTheProgramGoesOn) {
-  rt::installErrorHandler(rt,
-                          [this](rt::Runtime&, int number, int location) { return errorHandler(st, number, location); });
+  rt::installErrorHandler(
+      rt, [this](rt::Runtime&, int number, int location) { return errorHandler(st, number, location); });
   writeData("PA-LIB", directoryOf(2));
   writeData("PAP-1", partFileBytes(partWith(0, 0, {}, studyEntries(1))));
   writeData("PAP-1.1", commentRecord("FIRST") + commentRecord(""));

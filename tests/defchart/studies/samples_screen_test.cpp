@@ -1,8 +1,9 @@
 // The samples screen: opening it, add and edit pages, saving, retrieving,
 // paging and the way into the category amounts.
+#include "defchart/data/samples_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "defchart/data/samples_screen.h"
 #include "defchart/shell/option_menu.h"
 #include "tests/defchart/studies/studies_fixture.h"
 #include "tests/support/dir_snapshot.h"
@@ -148,7 +149,7 @@ TEST_F(SamplesScreenTest, AnAddPageStoresItsLinesUpToTheFirstEmptyOne) {
            "{DOWN}{ENTER}{ENTER}{ENTER}{ENTER}",  // every field of line 3 passed through
            "{DOWN}{CTRL+LEFT}12-22",              // the date it has typed over it
            "{DOWN}{CTRL+LEFT}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}",  // the date taken away
-           "{DOWN}{ENTER}{ENTER}{DEL}",           // the delete mark taken away
+           "{DOWN}{ENTER}{ENTER}{DEL}",                                            // the delete mark taken away
        }) {
     SCOPED_TRACE(after);
     studyFile(1, "EMPTY");
@@ -248,8 +249,8 @@ TEST_F(SamplesScreenTest, NewSamplesGetBlankAmountsOnlyForPartsWithCategories) {
     if (reserved > 0) writeData("PAC-1.1", amountsBefore);
     current(1, "EMPTY");
     EXPECT_TRUE(screen("{ENTER}5{DOWN}6{DOWN}7{F5}").scriptEnded);
-    EXPECT_EQ(study(1), studyBytes("EMPTY", stored + sampleRecord("N", today, "5", "") + sampleRecord("N", today, "6", "") +
-                                                 sampleRecord("N", today, "7", "")));
+    EXPECT_EQ(study(1), studyBytes("EMPTY", stored + sampleRecord("N", today, "5", "") +
+                                                sampleRecord("N", today, "6", "") + sampleRecord("N", today, "7", "")));
     if (reserved == 0)
       EXPECT_FALSE(dataFileExists("PAC-1.1"));
     else
@@ -320,15 +321,15 @@ TEST_F(SamplesScreenTest, RefusesAnInvalidPageWritingNothing) {
     int sampleMode;
   };
   const Case cases[] = {
-      {"{F4}{ENTER}{ENTER}000{F5}", 1},              // edit mode, size 0
-      {"{F4}{ENTER}{DOWN}{ENTER}{DEL}{DEL}{DEL}{F5}", 1},  // edit mode, size left empty
+      {"{F4}{ENTER}{ENTER}000{F5}", 1},                         // edit mode, size 0
+      {"{F4}{ENTER}{DOWN}{ENTER}{DEL}{DEL}{DEL}{F5}", 1},       // edit mode, size left empty
       {"{F4}{ENTER}{CTRL+LEFT}{ENTER}{ENTER}{ENTER}x{F5}", 1},  // edit mode, delete mark X
-      {"{ENTER}10{ENTER}{ENTER}x{F5}", 0},           // add mode, delete mark X
+      {"{ENTER}10{ENTER}{ENTER}x{F5}", 0},                      // add mode, delete mark X
       // Sizes below 1 would end the save there and drop the lines after them.
-      {"{F4}{ENTER}{ENTER}-{F5}", 1},                // edit mode, size -01
-      {"{F4}{ENTER}{ENTER}.{F5}", 1},                // edit mode, size .01
-      {"{ENTER}0.5{DOWN}10{F5}", 0},                 // add mode, size 0.5 typed
-      {"{ENTER}-3{DOWN}10{F5}", 0},                  // add mode, size -3 typed
+      {"{F4}{ENTER}{ENTER}-{F5}", 1},  // edit mode, size -01
+      {"{F4}{ENTER}{ENTER}.{F5}", 1},  // edit mode, size .01
+      {"{ENTER}0.5{DOWN}10{F5}", 0},   // add mode, size 0.5 typed
+      {"{ENTER}-3{DOWN}10{F5}", 0},    // add mode, size -3 typed
   };
   std::string studyBefore = study(2), amountsBefore = amounts(2);
   for (const Case& c : cases) {
@@ -424,7 +425,8 @@ TEST_F(SamplesScreenTest, ARetriedWriteLeavesOneRecordPerSample) {
   int errors = 0;
   rt::installErrorHandler(rt, [&](rt::Runtime&, int, int) {
     ++errors;
-    std::filesystem::permissions(data / "PAC-1.1", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(data / "PAC-1.1",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return rt::ErrorAction::Retry;
   });
   {

@@ -41,9 +41,8 @@ class SaveFaults : public StudiesTest {
 
   void SetUp() override {
     StudiesTest::SetUp();
-    rt::installErrorHandler(rt, [this](rt::Runtime&, int number, int location) {
-      return errorHandler(st, number, location);
-    });
+    rt::installErrorHandler(
+        rt, [this](rt::Runtime&, int number, int location) { return errorHandler(st, number, location); });
     // Part 1 with 20 categories (5 used); study 1 without samples, study 2
     // with 23 and their amounts; part 2 without studies.
     partOnDisk(20, 5, studyEntries(2));
@@ -233,9 +232,11 @@ class SaveFaults : public StudiesTest {
 
 TEST_F(SaveFaults, PartSaves) {
   checkEveryStep({"existing part",
-                  [](Defchart& s) { s.partDetail[2] = "BLUE WIDGET"; s.categoryNames[3] = "RENAMED"; },
-                  "",
-                  [](Defchart& s) { savePart(s); }});
+                  [](Defchart& s) {
+                    s.partDetail[2] = "BLUE WIDGET";
+                    s.categoryNames[3] = "RENAMED";
+                  },
+                  "", [](Defchart& s) { savePart(s); }});
   checkEveryStep({"new part with its first study",
                   [](Defchart& s) {
                     s.partInMemory = 0;
@@ -243,8 +244,7 @@ TEST_F(SaveFaults, PartSaves) {
                     s.partDetail[10] = "40";
                     s.categoryNames[0] = "2";
                   },
-                  "",
-                  [](Defchart& s) { savePart(s); }});
+                  "", [](Defchart& s) { savePart(s); }});
 }
 
 TEST_F(SaveFaults, StudySave) {
@@ -253,8 +253,7 @@ TEST_F(SaveFaults, StudySave) {
                     clearStudy(s);
                     s.studyComments[1] = "THIRD";
                   },
-                  "",
-                  [](Defchart& s) { saveStudy(s); }});
+                  "", [](Defchart& s) { saveStudy(s); }});
 }
 
 TEST_F(SaveFaults, SamplePages) {

@@ -60,7 +60,8 @@ class StudiesTest : public DataFilesTest {
     st.partDetail[2] = text("GREEN WIDGET", 15);
     st.partDetail[10] = std::to_string(reserved);
     st.categoryNames[0] = std::to_string(used);
-    for (int c = 1; c <= reserved; ++c) st.categoryNames[static_cast<std::size_t>(c)] = text("CAT " + std::to_string(c), 15);
+    for (int c = 1; c <= reserved; ++c)
+      st.categoryNames[static_cast<std::size_t>(c)] = text("CAT " + std::to_string(c), 15);
   }
   std::string partFile() const { return partFileBytes(part); }
 

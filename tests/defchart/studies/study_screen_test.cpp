@@ -1,8 +1,9 @@
 // The study detail screen: entry check, comments, the study list, save,
 // delete and clear.
+#include "defchart/data/study_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "defchart/data/study_screen.h"
 #include "tests/defchart/studies/studies_fixture.h"
 
 namespace defchart::testing {

@@ -2,6 +2,8 @@
 // layout and responses, and F tables of known values.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -9,8 +11,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "doeview/analysis/f_lookup.h"
 #include "doeview/block/experiment_block.h"

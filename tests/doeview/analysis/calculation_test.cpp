@@ -215,10 +215,9 @@ TEST(Calculation, SoftDrinkBottlingExample) {
 // gives an error of 6.5 on 2 degrees of freedom.
 TEST(Calculation, FiltrationRateHalfFraction) {
   //                 A  B  C  D  AB AC AD
-  ExperimentBlock b = makeBlock({2, 2, 2, 2, 2, 2, 2},
-                                {"1111222", "2112112", "1212121", "2211211", "1122211", "2121121", "1221112",
-                                 "2222222"},
-                                {{45}, {100}, {45}, {65}, {75}, {60}, {80}, {96}}, 1);
+  ExperimentBlock b = makeBlock(
+      {2, 2, 2, 2, 2, 2, 2}, {"1111222", "2112112", "1212121", "2211211", "1122211", "2121121", "1221112", "2222222"},
+      {{45}, {100}, {45}, {65}, {75}, {60}, {80}, {96}}, 1);
   AnalysisResults r;
   const FTable table = fixture::generatedFTable();
   ASSERT_EQ(runCalculation(b, 1, table, r), "");

@@ -68,8 +68,8 @@ class AnovaTest : public ReportsTest {
   // 28), and the form feed.
   std::string pooledFiveFactorPrintout() {
     auto item = [](int i, const std::string& name, const std::string& ss, const std::string& rest) {
-      std::vector<std::pair<int, std::string>> t{{3, " " + std::to_string(i) + "  " + padded(name, 20)}, {29, ss},
-                                                 {40, "  1"}, {45, ss}};
+      std::vector<std::pair<int, std::string>> t{
+          {3, " " + std::to_string(i) + "  " + padded(name, 20)}, {29, ss}, {40, "  1"}, {45, ss}};
       if (rest == "POOLED") {
         t.push_back({55, rest});
       } else {
@@ -85,7 +85,8 @@ class AnovaTest : public ReportsTest {
            item(1, "TEMPERATURE", " 40.00000", "   16.001.0% 37.50") + item(2, "PRESSURE", " 2.000000", "POOLED") +
            item(3, "TIME", " 30.00000", "   12.001.0% 27.50") + item(4, "SPEED", " 20.00000", "    8.005.0% 17.50") +
            item(5, "CATALYST", " 1.000000", "POOLED") +
-           crlf(placed({{3, "    ERROR  (POOLED)"}, {29, " 10.00000"}, {40, "  4"}, {45, " 2.500000"}, {72, " 20.50"}})) +
+           crlf(placed(
+               {{3, "    ERROR  (POOLED)"}, {29, " 10.00000"}, {40, "  4"}, {45, " 2.500000"}, {72, " 20.50"}})) +
            crlf(placed({{3, "    TOTAL"}, {29, " 100.0000"}, {40, "  7"}})) + "\f";
   }
   // Factors and their two-factor interactions with replications.
@@ -120,7 +121,8 @@ TEST_F(AnovaTest, TwelveFactorsFillAPageThenContinueOnAFreshOne) {
   EXPECT_EQ(text(4, 66, 8), "%      %");
   EXPECT_EQ(text(5, 3, 77), "##  Source                 SS         d.f     MS         F     alpha  Contrib");
   EXPECT_EQ(text(6, 2, 78), std::string(78, '-'));
-  for (int f = 1; f <= 10; ++f) expectFactorRow(f + 6, f, f <= 5 ? factorNames[static_cast<std::size_t>(f - 1)] : "FACTOR " + std::to_string(f));
+  for (int f = 1; f <= 10; ++f)
+    expectFactorRow(f + 6, f, f <= 5 ? factorNames[static_cast<std::size_t>(f - 1)] : "FACTOR " + std::to_string(f));
   expectNoFValues(7);
   EXPECT_TRUE(blank(17, 2, 78));
   EXPECT_EQ(text(22, 5, 27), "<PgDn> Show rest of results");
@@ -321,7 +323,8 @@ TEST_F(AnovaTest, PrintedTableAsPdfIsOnePageLineForLine) {
   // Trailing blanks are no ink.
   for (std::string& line : expected) line.erase(line.find_last_not_of(' ') + 1);
   expected.resize(rt::printing::pageLines);
-  for (std::size_t line = 0; line < expected.size(); ++line) EXPECT_EQ(pages[0][line], expected[line]) << "line " << line;
+  for (std::size_t line = 0; line < expected.size(); ++line)
+    EXPECT_EQ(pages[0][line], expected[line]) << "line " << line;
 }
 
 // F1: the combination of the pooled results against the flat F-TABLE.

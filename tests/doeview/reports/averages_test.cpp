@@ -95,7 +95,8 @@ TEST_F(AveragesTest, PrintedTableListsEveryFactor) {
   run("{F10}", [&] { runTableOfAverages(st); });
 
   std::string rows =
-      crlf(placed({{1, "   1   TEMPERATURE"}, {29, "-2.500000"}, {41, "-3.250000"}, {53, "-1.125000"}, {65, " 0.500000"}})) +
+      crlf(placed(
+          {{1, "   1   TEMPERATURE"}, {29, "-2.500000"}, {41, "-3.250000"}, {53, "-1.125000"}, {65, " 0.500000"}})) +
       crlf(placed({{1, "   2   PRESSURE"}, {29, " 10.50000"}, {41, "-12.75000"}})) +
       crlf(placed({{1, "   3   TIME"}, {29, " 0.031250"}, {41, "-0.250000"}, {53, " 7.000000"}})) +
       crlf(placed({{1, "   4   SPEED"}, {29, " 4.000000"}, {41, "-4.000000"}})) +
@@ -103,17 +104,17 @@ TEST_F(AveragesTest, PrintedTableListsEveryFactor) {
   const char* small[] = {" 6.000000", " 7.000000", " 8.000000", " 9.000000"};
   const char* smallNeg[] = {"-6.000000", "-7.000000", "-8.000000", "-9.000000"};
   for (int f = 6; f <= 9; ++f)
-    rows += crlf(placed({{1, "   " + std::to_string(f) + "   FACTOR " + std::to_string(f)}, {29, small[f - 6]},
+    rows += crlf(placed({{1, "   " + std::to_string(f) + "   FACTOR " + std::to_string(f)},
+                         {29, small[f - 6]},
                          {41, smallNeg[f - 6]}}));
   rows += crlf(placed({{1, "  10   FACTOR 10"}, {29, " 10.00000"}, {41, "-10.00000"}}));
   rows += crlf(placed({{1, "  11   FACTOR 11"}, {29, " 11.00000"}, {41, "-11.00000"}}));
   rows += crlf(placed({{1, "  12   FACTOR 12"}, {29, " 12.00000"}, {41, "-12.00000"}}));
 
-  const std::string expected =
-      banner("TABLE OF AVERAGES", "") + crlf() + crlf() + header(" 1 ") + crlf() +
-      crlf("  UNITS OF AVERAGES: DECIBEL") + crlf() + crlf() + rule('=') +
-      crlf("  ##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4") + rule('-') + rows + crlf() +
-      rule('-') + "\f";
+  const std::string expected = banner("TABLE OF AVERAGES", "") + crlf() + crlf() + header(" 1 ") + crlf() +
+                               crlf("  UNITS OF AVERAGES: DECIBEL") + crlf() + crlf() + rule('=') +
+                               crlf("  ##   SOURCE                LEVEL 1     LEVEL 2     LEVEL 3     LEVEL 4") +
+                               rule('-') + rows + crlf() + rule('-') + "\f";
   EXPECT_EQ(rt.printer.bytes, expected);
   // The fourth banner line: stars only.
   EXPECT_NE(rt.printer.bytes.find("\r\n  *" + std::string(74, ' ') + "*\r\n  *" + std::string(74, ' ') + "*\r\n"),

@@ -55,8 +55,9 @@ TEST_F(OptimumTest, UnknownBoundsShowDashes) {
   EXPECT_EQ(text(11, 57, 11), "--- TO --- ");
   EXPECT_EQ(text(14, 57, 11), "--- TO --- ");
   EXPECT_EQ(text(18, 57, 20), "MINIMIZE VARIABILITY");
-  EXPECT_NE(rt.printer.bytes.find("\r\n  USING 95% CONFIDENCE:   --- TO ---\r\n  USING 99% CONFIDENCE:   --- TO ---\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      rt.printer.bytes.find("\r\n  USING 95% CONFIDENCE:   --- TO ---\r\n  USING 99% CONFIDENCE:   --- TO ---\r\n"),
+      std::string::npos);
 }
 
 TEST_F(OptimumTest, PagesOfTenFactors) {

@@ -86,8 +86,8 @@ TEST_P(PlotTest, LabelsPanelAndSetupTable) {
   EXPECT_EQ(text(12, 11, 1), "1");
   EXPECT_EQ(text(12, 16, 1), "2");
   for (int r = 1; r <= 12; ++r) EXPECT_EQ(text(r, 61, 1), "║");
-  EXPECT_EQ(text(13), std::string("════════════════════════════════════════════════════════════╩") +
-                          "═══════════════════");
+  EXPECT_EQ(text(13),
+            std::string("════════════════════════════════════════════════════════════╩") + "═══════════════════");
   EXPECT_EQ(text(1, 63, 14), "Experiment ID:");
   EXPECT_EQ(text(2, 64, 5), "EXP-7");
   EXPECT_EQ(text(4, 64, 8), "STRENGTH");

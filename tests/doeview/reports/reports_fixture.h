@@ -114,14 +114,15 @@ class ReportsTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
 
   // Screen text of row r from column c, `width` cells, as UTF-8.
   std::string text(int r, int c = 1, int width = -1) const { return rt::utf8FromCp437(rt.screen.text(r, c, width)); }
-  bool blank(int r, int c, int width) const { return text(r, c, width) == std::string(static_cast<std::size_t>(width), ' '); }
+  bool blank(int r, int c, int width) const {
+    return text(r, c, width) == std::string(static_cast<std::size_t>(width), ' ');
+  }
 
   // The banner of a printed report.
   std::string banner(const std::string& title, const std::string& reportTitle = "ACME PLANT") const {
     const std::string stars(76, '*');
     const std::string side = crlf(placed({{3, "*"}, {78, "*"}}));
-    return crlf("  " + stars) + side +
-           crlf(placed({{3, "*"}, {10, title}, {56, "Date: 12-22-2026"}, {78, "*"}})) +
+    return crlf("  " + stars) + side + crlf(placed({{3, "*"}, {10, title}, {56, "Date: 12-22-2026"}, {78, "*"}})) +
            crlf(placed({{3, "*      " + reportTitle}, {78, "*"}})) + side + crlf("  " + stars);
   }
   // The experiment header with the given number of samples to test (as the
@@ -130,8 +131,8 @@ class ReportsTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
     return crlf(placed({{3, "EXPERIMENT ID:"}, {20, "EXP-7"}, {40, "RESPONSE:"}, {60, "STRENGTH"}})) +
            crlf(placed({{3, "DEPARTMENT:"}, {20, "MOLDING"}, {40, "UNITS OF MEAS.:"}, {60, "PSI"}})) +
            crlf(placed({{3, "SET UP BY:"}, {20, "A. SMITH"}, {40, "SAMPLING METHOD:"}, {60, "RANDOM"}})) +
-           crlf(placed({{3, "RECORDED BY:"}, {20, "B. JONES"}, {40, "NO. OF SAMPLES TO TEST: " + samples}})) +
-           crlf() + crlf(placed({{3, "FIXED SETUP:"}, {26, "MOLD 3"}})) +
+           crlf(placed({{3, "RECORDED BY:"}, {20, "B. JONES"}, {40, "NO. OF SAMPLES TO TEST: " + samples}})) + crlf() +
+           crlf(placed({{3, "FIXED SETUP:"}, {26, "MOLD 3"}})) +
            crlf(placed({{3, "SPECIAL INSTRUCTIONS:"}, {26, "NONE"}}));
   }
   static std::string rule(char c) { return crlf("  " + std::string(76, c)); }

@@ -68,11 +68,19 @@ TEST(BlockCheck, HostileValues) {
          b.designType = 1;
        },
        "THE LAYOUT OF TRIAL 1 HAS 2 LEVELS FOR 21 FACTORS"},
-      {"a layout too short", [](ExperimentBlock& b) { b.trialLayout[2] = "1"; }, "THE LAYOUT OF TRIAL 2 HAS 1 LEVELS FOR 2"},
+      {"a layout too short", [](ExperimentBlock& b) { b.trialLayout[2] = "1"; },
+       "THE LAYOUT OF TRIAL 2 HAS 1 LEVELS FOR 2"},
       {"level 0", [](ExperimentBlock& b) { b.trialLayout[4] = "20"; }, "TRIAL 4 SETS FACTOR 2 TO LEVEL \"0\""},
-      {"level 3 of two", [](ExperimentBlock& b) { b.trialLayout[1] = "13"; }, "TRIAL 1 SETS FACTOR 2 TO LEVEL \"3\"; IT HAS 2"},
+      {"level 3 of two", [](ExperimentBlock& b) { b.trialLayout[1] = "13"; },
+       "TRIAL 1 SETS FACTOR 2 TO LEVEL \"3\"; IT HAS 2"},
       {"a colon after the 9", [](ExperimentBlock& b) { b.trialLayout[1] = ":1"; }, "TRIAL 1 SETS FACTOR 1 TO LEVEL"},
-      {"a byte above 127", [](ExperimentBlock& b) { b.trialLayout[1] = "\xFF" "1"; }, "TRIAL 1 SETS FACTOR 1 TO LEVEL"},
+      {"a byte above 127",
+       [](ExperimentBlock& b) {
+         b.trialLayout[1] =
+             "\xFF"
+             "1";
+       },
+       "TRIAL 1 SETS FACTOR 1 TO LEVEL"},
       {"a blank level", [](ExperimentBlock& b) { b.trialLayout[3] = " 1"; }, "TRIAL 3 SETS FACTOR 1 TO LEVEL \" \""},
       {"an empty response", [](ExperimentBlock& b) { b.response(4, 2) = ""; }, "RESPONSE 2 OF TRIAL 4 (\"\")"},
       {"a word", [](ExperimentBlock& b) { b.response(1, 1) = "ABC"; }, "(\"ABC\") IS NOT A NUMBER"},

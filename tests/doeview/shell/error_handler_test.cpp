@@ -26,8 +26,8 @@ class ErrorHandler : public DoeviewTest {};
 
 TEST_F(ErrorHandler, DeviceAndDiskErrorsWaitForAKeyAndTryAgain) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {69, "COMMUNICATION ERROR, "}, {24, "DEVICE ERROR, "},     {25, "DEVICE ERROR, "},
-      {57, "DEVICE I/O ERROR, "},    {68, "DEVICE NOT FOUND, "}, {72, "DISK ERROR, "},
+      {69, "COMMUNICATION ERROR, "}, {24, "DEVICE ERROR, "},       {25, "DEVICE ERROR, "},
+      {57, "DEVICE I/O ERROR, "},    {68, "DEVICE NOT FOUND, "},   {72, "DISK ERROR, "},
       {71, "DISK NOT READY, "},      {70, "DISK WRITE PROTECT, "}, {27, "OUT OF PAPER, "},
   };
   for (const auto& c : cases) {

@@ -1,13 +1,12 @@
 // F-TABLE: found in the working directory or the program's directory, read
 // whole, short or missing.
-#include "doeview/shell/f_table_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "doeview/shell/f_table_file.h"
 #include "tests/doeview/shell/fixture.h"
 
 namespace doeview::testing {

@@ -88,9 +88,7 @@ inline std::string realBytes(float f) {
   for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
   return s;
 }
-inline std::string int16Bytes(int v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
+inline std::string int16Bytes(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
 class DoeviewTest : public ::testing::Test, public qc::testing::KeyScriptRunner {
  protected:
@@ -161,7 +159,6 @@ class DoeviewTest : public ::testing::Test, public qc::testing::KeyScriptRunner 
     for (int r = 1; r <= 25; ++r) s += trimmedRow(r) + "\n";
     return s;
   }
-
 };
 
 }  // namespace doeview::testing

@@ -17,7 +17,12 @@ class FrameAndInput : public DoeviewTest {};
 TEST_F(FrameAndInput, FrameOfTheOptimalCombination) {
   st.block.header(headerText::experimentId) = "ID-THAT-IS-FAR-TOO-LONG-FOR-THE-FRAME";
   drawFrame(st, screen::optimalCombination);
-  EXPECT_EQ(row(1), "╔" + [] { std::string s; for (int i = 0; i < 78; ++i) s += "═"; return s; }() + "╗");
+  EXPECT_EQ(
+      row(1), "╔" + [] {
+        std::string s;
+        for (int i = 0; i < 78; ++i) s += "═";
+        return s;
+      }() + "╗");
   EXPECT_EQ(row(3, 1, 1) + row(3, 80, 1), "╠╣");
   EXPECT_EQ(row(21, 1, 1) + row(21, 80, 1), "╠╣");
   EXPECT_EQ(row(24, 1, 2) + row(24, 80, 1), "╚═ ");

@@ -1,6 +1,8 @@
 // The experiment as handed over in EXPT.BLK and as handed back: only the
 // three return fields change; a block the program cannot work on goes back
 // untouched.
+#include "doeview/shell/handover.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "doeview/shell/handover.h"
 #include "doeview/shell/startup.h"
 #include "runtime/screen.h"
 #include "tests/doeview/shell/fixture.h"
@@ -58,8 +59,7 @@ TEST_F(HandOver, EscOnTheCriteriaScreenHandsTheBlockBackWithTheThreeFields) {
   expected.replace(3640, 4, std::string("\x08\x00\x08\x00", 4));  // 8 by 8
   const std::string back = blockFile();
   ASSERT_EQ(back.size(), handed.size());
-  for (std::size_t i = 0; i < back.size(); ++i)
-    ASSERT_EQ(back[i], expected[i]) << "byte " << i;
+  for (std::size_t i = 0; i < back.size(); ++i) ASSERT_EQ(back[i], expected[i]) << "byte " << i;
   EXPECT_EQ(back.substr(4, 4), "\x11\x22\x33\x44");
   EXPECT_EQ(back.substr(3636, 4), "\xDE\xAD\xBE\xEF");
   EXPECT_FALSE(fs::exists(work / "EXPT.BLK.new"));
@@ -83,20 +83,24 @@ struct HostileCase {
 };
 
 TEST_F(HandOver, ABlockThatCannotBeWorkedOnIsShownAndHandedBackUnchanged) {
-  auto setReal = [](std::string b, int at, float v) { return b.replace(static_cast<std::size_t>(at), 4, realBytes(v)); };
+  auto setReal = [](std::string b, int at, float v) {
+    return b.replace(static_cast<std::size_t>(at), 4, realBytes(v));
+  };
   const int nameSlot = blockOffset::factorTable + 4 * (2 + 7 * 1);  // (2, 1): factor 1's name
   const std::vector<HostileCase> cases = {
       {"empty", [](std::string) { return std::string(); }, "EXPT.BLK IS TOO SHORT: 0 BYTES, THE BLOCK NEEDS 3644"},
       {"too short", [](std::string b) { return b.substr(0, 100); }, "EXPT.BLK IS TOO SHORT: 100 BYTES"},
       {"one byte short", [](std::string b) { return b.substr(0, 3643); }, "TOO SHORT: 3643 BYTES"},
       {"a text slot past the end",
-       [&](std::string b) { return b.replace(static_cast<std::size_t>(nameSlot), 4, int16Bytes(10) + int16Bytes(0xFFF0)); },
+       [&](std::string b) {
+         return b.replace(static_cast<std::size_t>(nameSlot), 4, int16Bytes(10) + int16Bytes(0xFFF0));
+       },
        "TEXT 9 OF THE FACTOR TABLE LIES OUTSIDE THE FILE"},
       {"the text area cut short", [](std::string b) { return b.substr(0, b.size() - 3); }, "LIES OUTSIDE THE FILE"},
       {"50 factors", [&](std::string b) { return setReal(b, blockOffset::factorCount, 50); },
        "EXPT.BLK: THE NUMBER OF FACTORS (50) MUST BE A WHOLE NUMBER FROM 1 TO 21"},
-      {"factor count not a number",
-       [](std::string b) { return b.replace(0, 4, std::string("\x00\x00\xC0\x7F", 4)); }, "THE NUMBER OF FACTORS"},
+      {"factor count not a number", [](std::string b) { return b.replace(0, 4, std::string("\x00\x00\xC0\x7F", 4)); },
+       "THE NUMBER OF FACTORS"},
       {"100 trials", [&](std::string b) { return setReal(b, blockOffset::trialCount, 100); }, "NUMBER OF TRIALS (100)"},
       {"5 replications", [&](std::string b) { return setReal(b, blockOffset::replicationCount, 5); },
        "NUMBER OF SAMPLES TO TEST (5)"},

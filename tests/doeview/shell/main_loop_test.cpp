@@ -38,9 +38,11 @@ TEST_F(MainLoop, EscOnTheReportSelectionGoesBackToTheCriteria) {
   installProgram("anova");
   writeBlock(smallExperiment());
   std::string selection, criteria, again;
-  whenKeyTaken(rt::keys::esc, [&] { selection = row(2, 15, 24); }, 1);
+  whenKeyTaken(
+      rt::keys::esc, [&] { selection = row(2, 15, 24); }, 1);
   whenKeyTaken("2", [&] { criteria = row(2, 15, 26); });
-  whenKeyTaken(rt::keys::esc, [&] { again = row(2, 15, 24); }, 2);
+  whenKeyTaken(
+      rt::keys::esc, [&] { again = row(2, 15, 24); }, 2);
   auto out = run("1{ENTER}{ESC}2{ENTER}{ESC}{ESC}", [&] { startProgram(st); });
   EXPECT_EQ(selection, "ANOVA - REPORT SELECTION");
   EXPECT_EQ(criteria, "ANOVA - CRITERIA SELECTION");
@@ -77,14 +79,20 @@ TEST_F(MainLoop, CriterionThreeThenOneUsesEveryReplicationAgain) {
   writeBlock(b);
   writeText("F-TABLE", fTableBytes(80));
   float afterThree = -1, afterOne = -1, trialOne = 0, trialThree = 0;
-  whenKeyTaken(rt::keys::esc, [&] {
-    afterThree = st.results.analysisReplications;
-    trialThree = st.results.trialValue[1];
-  }, 1);
-  whenKeyTaken(rt::keys::esc, [&] {
-    afterOne = st.results.analysisReplications;
-    trialOne = st.results.trialValue[1];
-  }, 2);
+  whenKeyTaken(
+      rt::keys::esc,
+      [&] {
+        afterThree = st.results.analysisReplications;
+        trialThree = st.results.trialValue[1];
+      },
+      1);
+  whenKeyTaken(
+      rt::keys::esc,
+      [&] {
+        afterOne = st.results.analysisReplications;
+        trialOne = st.results.trialValue[1];
+      },
+      2);
   auto out = run("3{ENTER}{ESC}1{ENTER}{ESC}3{ENTER}", [&] { startProgram(st); });
   EXPECT_TRUE(out.scriptEnded);
   EXPECT_EQ(afterThree, 1.0f);
@@ -93,9 +101,9 @@ TEST_F(MainLoop, CriterionThreeThenOneUsesEveryReplicationAgain) {
   EXPECT_EQ(trialOne, 43.75f);
   EXPECT_EQ(st.criterion, 3) << "criterion 3 can be chosen again";
   // Each calculation is announced to the terminal before it runs.
-  EXPECT_EQ(rowShownWhileWorking(13), (std::vector<std::string>{"Calculating Results", "Calculating F values",
-                                                                "Calculating Results", "Calculating F values",
-                                                                "Calculating Results", "Calculating F values"}));
+  EXPECT_EQ(rowShownWhileWorking(13),
+            (std::vector<std::string>{"Calculating Results", "Calculating F values", "Calculating Results",
+                                      "Calculating F values", "Calculating Results", "Calculating F values"}));
   EXPECT_EQ(st.results.analysisReplications, 1.0f);
   EXPECT_EQ(st.block.replicationCount, 4.0f);
   EXPECT_EQ(row(2, 15, 24), "ANOVA - REPORT SELECTION");

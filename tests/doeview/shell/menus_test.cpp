@@ -100,16 +100,11 @@ TEST_F(Menus, ReportSelectionShowsThreeTypesButPromptsForTwo) {
 
 TEST_F(Menus, ReportTypesAcceptedAndRefused) {
   const std::vector<ChoiceCase> cases = {
-      {"{ENTER}", 2, ChoiceCase::Refused, 0},
-      {"0{ENTER}", 2, ChoiceCase::Refused, 0},
-      {"4{ENTER}", 2, ChoiceCase::Refused, 0},
-      {"9{ENTER}", 2, ChoiceCase::Refused, 0},
-      {"X{ENTER}", 2, ChoiceCase::Refused, 0},
-      {"1{ENTER}", 2, ChoiceCase::Accepted, 1},
-      {"2{ENTER}", 2, ChoiceCase::Accepted, 2},
-      {"3{ENTER}", 1, ChoiceCase::Accepted, 3},
-      {"4{ENTER}3{ENTER}", 2, ChoiceCase::Accepted, 3},
-      {"{ESC}", 2, ChoiceCase::Left, 0},
+      {"{ENTER}", 2, ChoiceCase::Refused, 0},           {"0{ENTER}", 2, ChoiceCase::Refused, 0},
+      {"4{ENTER}", 2, ChoiceCase::Refused, 0},          {"9{ENTER}", 2, ChoiceCase::Refused, 0},
+      {"X{ENTER}", 2, ChoiceCase::Refused, 0},          {"1{ENTER}", 2, ChoiceCase::Accepted, 1},
+      {"2{ENTER}", 2, ChoiceCase::Accepted, 2},         {"3{ENTER}", 1, ChoiceCase::Accepted, 3},
+      {"4{ENTER}3{ENTER}", 2, ChoiceCase::Accepted, 3}, {"{ESC}", 2, ChoiceCase::Left, 0},
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.script);

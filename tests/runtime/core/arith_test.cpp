@@ -1,6 +1,7 @@
+#include "runtime/arith.h"
+
 #include <gtest/gtest.h>
 
-#include "runtime/arith.h"
 #include "runtime/runtime.h"
 
 namespace {

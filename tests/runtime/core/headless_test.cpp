@@ -1,8 +1,9 @@
+#include "runtime/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "runtime/headless.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
 
@@ -27,7 +28,7 @@ TEST(HeadlessConsole, AKeyArrivesOnlyWhenTheProgramWaits) {
   rt::useHeadlessConsole(rt, "ab[[cd]]");
   EXPECT_EQ(rt::inkey(rt), "");  // nothing typed yet
   EXPECT_EQ(rt::waitForKey(rt), "a");
-  EXPECT_EQ(rt::inkey(rt), "");  // "b" comes after a wait
+  EXPECT_EQ(rt::inkey(rt), "");     // "b" comes after a wait
   EXPECT_FALSE(rt::pause(rt, 30));  // one short pause: still nothing
   EXPECT_TRUE(rt::pause(rt, 30));   // a second one: the next key has come
   EXPECT_EQ(rt::inkey(rt), "b");

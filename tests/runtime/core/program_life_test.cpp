@@ -2,6 +2,8 @@
 // and the order in which the console is given back and the user told.
 // Printouts go to a PDF folder that the tests take away to make the last job
 // fail.
+#include "runtime/program_life.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +16,6 @@
 #include "runtime/files/support.h"
 #include "runtime/headless.h"
 #include "runtime/printer.h"
-#include "runtime/program_life.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -58,7 +59,11 @@ TEST_F(ProgramLifeTest, AHeadlessEndFinishesTheLastPrintJobAndALostOneEndsWithSt
       {"ends as the user chose", true, [] { throw rt::EndProgram{0}; }, 1},
       {"ends on a failure", true, [] { throw rt::EndProgram{1}; }, 1},
       {"ends on an error without a handler", true, [] { throw rt::EndProgram{2}; }, 2},
-      {"hands over", true, [] { throw rt::ProgramHandedOver{"PKGMENU", "/bin/PKGMENU"}; }, 1},
+      {"hands over", true,
+       [] {
+         throw rt::ProgramHandedOver{"PKGMENU", "/bin/PKGMENU"};
+       },
+       1},
   };
   for (const Case& c : cases) {
     fs::create_directories(folder);
@@ -124,8 +129,10 @@ struct TerminalLikeHost : ProgramLifeTest {
     rt.printer.setting = {};
   }
   ~TerminalLikeHost() override {
-    if (hadPrinter) ::setenv("QC_PRINTER", savedPrinter.c_str(), 1);
-    else ::unsetenv("QC_PRINTER");
+    if (hadPrinter)
+      ::setenv("QC_PRINTER", savedPrinter.c_str(), 1);
+    else
+      ::unsetenv("QC_PRINTER");
   }
 };
 
@@ -139,7 +146,8 @@ TEST_F(TerminalLikeHost, MessagesFollowTheConsoleBackAndTheWorstEndDecidesTheSta
   EXPECT_EQ(failed.failure, "something went wrong");
   EXPECT_EQ(failed.lastPrintoutError, rt::err::deviceFault);
   EXPECT_EQ(failed.exitStatus, 1);
-  EXPECT_EQ(events, (std::vector<std::string>{"take", "back", "tell something went wrong", "back", "tell " + undelivered}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"take", "back", "tell something went wrong", "back", "tell " + undelivered}));
 
   events.clear();
   fs::create_directories(folder);

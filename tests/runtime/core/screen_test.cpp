@@ -1,8 +1,9 @@
+#include "runtime/screen.h"
+
 #include <gtest/gtest.h>
 
 #include "runtime/cp437.h"
 #include "runtime/runtime.h"
-#include "runtime/screen.h"
 
 namespace {
 

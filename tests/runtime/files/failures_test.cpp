@@ -28,11 +28,10 @@ TEST(ErrorNumbers, OneTableForHostFailures) {
     int number;
   };
   const Case cases[] = {
-      {ENOENT, false, 53}, {ENOENT, true, 76},  {ENOTDIR, false, 76}, {EISDIR, false, 75},
-      {EACCES, false, 70}, {EPERM, false, 70},  {EROFS, false, 70},   {ETXTBSY, false, 70},
-      {ENOSPC, false, 61}, {EDQUOT, false, 61}, {ENAMETOOLONG, false, 64}, {EINVAL, false, 64},
-      {EILSEQ, false, 64}, {EMFILE, false, 67}, {ENFILE, false, 67},  {EIO, false, 57},
-      {ENXIO, false, 71},  {ENODEV, false, 71}, {ENOMEDIUM, false, 71}, {EFBIG, false, 57},
+      {ENOENT, false, 53},       {ENOENT, true, 76},  {ENOTDIR, false, 76}, {EISDIR, false, 75},    {EACCES, false, 70},
+      {EPERM, false, 70},        {EROFS, false, 70},  {ETXTBSY, false, 70}, {ENOSPC, false, 61},    {EDQUOT, false, 61},
+      {ENAMETOOLONG, false, 64}, {EINVAL, false, 64}, {EILSEQ, false, 64},  {EMFILE, false, 67},    {ENFILE, false, 67},
+      {EIO, false, 57},          {ENXIO, false, 71},  {ENODEV, false, 71},  {ENOMEDIUM, false, 71}, {EFBIG, false, 57},
       {ELOOP, false, 57},
   };
   for (const Case& c : cases)

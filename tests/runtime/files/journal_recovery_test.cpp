@@ -59,7 +59,9 @@ PlantedNote created(const std::string& name) { return {'F', name, false, 0, 0, "
 PlantedNote bytesAt(const std::string& name, long long offset, const std::string& bytes) {
   return {'P', name, false, 0, offset, bytes, ""};
 }
-PlantedNote putAside(const std::string& name, const std::string& keptAs) { return {'R', name, false, 0, 0, "", keptAs}; }
+PlantedNote putAside(const std::string& name, const std::string& keptAs) {
+  return {'R', name, false, 0, 0, "", keptAs};
+}
 PlantedNote unknown(const std::string& name) { return {'X', name, false, 0, 0, "", ""}; }
 
 std::string journal(const std::vector<PlantedNote>& notes, const std::string& heading = "QC-UNDO2") {
@@ -174,50 +176,50 @@ TEST_P(OtherSpelling, KilledAtEveryStepIsBeforeOrAfterAndPutAsideFilesStayUntilT
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Journal, OtherSpelling,
-    ::testing::Values(
-        Spelling{"symbolic link",
-                 [](const fs::path& data, const fs::path& root) {
-                   fs::remove(root / "LINK");
-                   fs::create_directory_symlink(data, root / "LINK");
-                   return (root / "LINK").string();
-                 },
-                 [](const fs::path& data, const fs::path&) { return data; }},
-        Spelling{"symbolic link to a parent",
-                 [](const fs::path& data, const fs::path& root) {
-                   fs::remove(root / "UP");
-                   fs::create_directory_symlink(root, root / "UP");
-                   return (root / "UP" / "." / data.filename()).string();
-                 },
-                 [](const fs::path& data, const fs::path&) { return data; }},
-        Spelling{"relative path",
-                 [](const fs::path& data, const fs::path&) {
-                   fs::current_path(data.parent_path());
-                   return data.filename().string();
-                 },
-                 [](const fs::path& data, const fs::path&) {
-                   fs::current_path("/");
-                   return data;
-                 }},
-        Spelling{"moved directory", [](const fs::path& data, const fs::path&) { return data.string(); },
-                 [](const fs::path& data, const fs::path& root) {
-                   fs::rename(data, root / "MOVED");
-                   return root / "MOVED";
-                 }},
-        Spelling{"bind mount",
-                 [](const fs::path& data, const fs::path& root) {
-                   fs::create_directories(root / "MOUNT");
-                   ::mount(data.c_str(), (root / "MOUNT").c_str(), nullptr, MS_BIND, nullptr);
-                   return (root / "MOUNT").string();
-                 },
-                 [](const fs::path& data, const fs::path&) { return data; }}),
-    [](const auto& param) {
-      std::string s = param.param.name;
-      for (char& c : s)
-        if (c == ' ') c = '_';
-      return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Journal, OtherSpelling,
+                         ::testing::Values(Spelling{"symbolic link",
+                                                    [](const fs::path& data, const fs::path& root) {
+                                                      fs::remove(root / "LINK");
+                                                      fs::create_directory_symlink(data, root / "LINK");
+                                                      return (root / "LINK").string();
+                                                    },
+                                                    [](const fs::path& data, const fs::path&) { return data; }},
+                                           Spelling{"symbolic link to a parent",
+                                                    [](const fs::path& data, const fs::path& root) {
+                                                      fs::remove(root / "UP");
+                                                      fs::create_directory_symlink(root, root / "UP");
+                                                      return (root / "UP" / "." / data.filename()).string();
+                                                    },
+                                                    [](const fs::path& data, const fs::path&) { return data; }},
+                                           Spelling{"relative path",
+                                                    [](const fs::path& data, const fs::path&) {
+                                                      fs::current_path(data.parent_path());
+                                                      return data.filename().string();
+                                                    },
+                                                    [](const fs::path& data, const fs::path&) {
+                                                      fs::current_path("/");
+                                                      return data;
+                                                    }},
+                                           Spelling{"moved directory",
+                                                    [](const fs::path& data, const fs::path&) { return data.string(); },
+                                                    [](const fs::path& data, const fs::path& root) {
+                                                      fs::rename(data, root / "MOVED");
+                                                      return root / "MOVED";
+                                                    }},
+                                           Spelling{"bind mount",
+                                                    [](const fs::path& data, const fs::path& root) {
+                                                      fs::create_directories(root / "MOUNT");
+                                                      ::mount(data.c_str(), (root / "MOUNT").c_str(), nullptr, MS_BIND,
+                                                              nullptr);
+                                                      return (root / "MOUNT").string();
+                                                    },
+                                                    [](const fs::path& data, const fs::path&) { return data; }}),
+                         [](const auto& param) {
+                           std::string s = param.param.name;
+                           for (char& c : s)
+                             if (c == ' ') c = '_';
+                           return s;
+                         });
 
 // A journal of the first layout, with absolute paths as the program spelled
 // them then, is rolled back in the directory it is found in.
@@ -226,11 +228,11 @@ TEST(JournalRecovery, AFirstLayoutJournalIsRolledBackWhereItIs) {
   writeBytes(tmp / "SMALL", "changed by the save");
   writeBytes(tmp / "CREATED", "new");
   writeBytes(tmp / ".qc-undo.del-1", "put aside");
-  writeBytes(tmp / ".qc-undo", journal({first("/elsewhere/DATA/SMALL", 8),
-                                        bytesAt("/elsewhere/DATA/SMALL", 0, "original"),
-                                        created("/elsewhere/DATA/CREATED"),
-                                        putAside("/elsewhere/DATA/GONE", "/elsewhere/DATA/.qc-undo.del-1")},
-                                       "QC-UNDO1"));
+  writeBytes(
+      tmp / ".qc-undo",
+      journal({first("/elsewhere/DATA/SMALL", 8), bytesAt("/elsewhere/DATA/SMALL", 0, "original"),
+               created("/elsewhere/DATA/CREATED"), putAside("/elsewhere/DATA/GONE", "/elsewhere/DATA/.qc-undo.del-1")},
+              "QC-UNDO1"));
   rt::Runtime rt;
   EXPECT_EQ(rt::recoverSave(rt, tmp / ".qc-undo"), rt::Recovery::RolledBack);
   EXPECT_EQ(snapshot(tmp.path()), (DirSnapshot{{"SMALL", "original"}, {"GONE", "put aside"}}));
@@ -412,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Journals a crash leaves before its first note: nothing was changed, they
 // go, and so do the files an earlier finished save put aside.
 TEST(JournalRecovery, AJournalCutBeforeItsFirstNoteIsRemoved) {
-  for (const std::string& bytes : {std::string(), std::string("QC-UN"), std::string(8, '\0'), std::string("QC-UNDO2")}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("QC-UN"), std::string(8, '\0'), std::string("QC-UNDO2")}) {
     TempDir tmp;
     writeBytes(tmp / "PA-LIB", "directory entry");
     writeBytes(tmp / ".qc-undo.del-1", "left by a finished save");

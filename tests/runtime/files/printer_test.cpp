@@ -1,3 +1,5 @@
+#include "runtime/printer.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -5,7 +7,6 @@
 #include <filesystem>
 
 #include "runtime/graphics.h"
-#include "runtime/printer.h"
 #include "runtime/runtime.h"
 #include "support.h"
 
@@ -31,7 +32,7 @@ TEST(Printer, CarriageReturnControlCharactersAndColumns) {
   EXPECT_EQ(rt.printer.column, 3);
   rt::lprintTab(rt, 10);
   rt::lprint(rt, "X");
-  rt::lprintTab(rt, 5);  // behind the column: a new line first
+  rt::lprintTab(rt, 5);        // behind the column: a new line first
   rt::lprint(rt, "\x12\x0c");  // pass through without taking a column
   EXPECT_EQ(rt.printer.column, 5);
   rt::lprintTab(rt, 5);  // already there
@@ -75,14 +76,22 @@ TEST(Printer, SettingForms) {
   };
   using K = rt::PrinterKind;
   const Case cases[] = {
-      {nullptr, true, K::Pdf, "/work"},          {"", true, K::Pdf, "/work"},
-      {"pdf:out", true, K::Pdf, "/work/out"},    {"pdf:/srv/prints", true, K::Pdf, "/srv/prints"},
-      {"lp", true, K::PrintQueue, ""},           {"lp:office-2", true, K::PrintQueue, "office-2"},
-      {"raw:/dev/lp0", true, K::Raw, "/dev/lp0"}, {"raw:lpt1", true, K::Raw, "lpt1"},
-      {"pdf:", false, K::Memory, ""},            {"raw:", false, K::Memory, ""},
-      {"lp:", false, K::Memory, ""},             {"lp:-o", false, K::Memory, ""},
-      {"lp:a b", false, K::Memory, ""},          {"lp:a/b", false, K::Memory, ""},
-      {"lpr:x", false, K::Memory, ""},           {"PDF:x", false, K::Memory, ""},
+      {nullptr, true, K::Pdf, "/work"},
+      {"", true, K::Pdf, "/work"},
+      {"pdf:out", true, K::Pdf, "/work/out"},
+      {"pdf:/srv/prints", true, K::Pdf, "/srv/prints"},
+      {"lp", true, K::PrintQueue, ""},
+      {"lp:office-2", true, K::PrintQueue, "office-2"},
+      {"raw:/dev/lp0", true, K::Raw, "/dev/lp0"},
+      {"raw:lpt1", true, K::Raw, "lpt1"},
+      {"pdf:", false, K::Memory, ""},
+      {"raw:", false, K::Memory, ""},
+      {"lp:", false, K::Memory, ""},
+      {"lp:-o", false, K::Memory, ""},
+      {"lp:a b", false, K::Memory, ""},
+      {"lp:a/b", false, K::Memory, ""},
+      {"lpr:x", false, K::Memory, ""},
+      {"PDF:x", false, K::Memory, ""},
       {"memory", false, K::Memory, ""},
   };
   for (const Case& c : cases) {
@@ -166,7 +175,8 @@ TEST(PrintScreen, TextScreenRowsWithoutTrailingBlanks) {
   MemoryPrinter m;
   rt::Runtime& rt = m.rt;
   const std::string hello = "HELLO  X";
-  for (std::size_t i = 0; i < hello.size(); ++i) rt.screen.at(1, 1 + static_cast<int>(i)).ch = static_cast<std::uint8_t>(hello[i]);
+  for (std::size_t i = 0; i < hello.size(); ++i)
+    rt.screen.at(1, 1 + static_cast<int>(i)).ch = static_cast<std::uint8_t>(hello[i]);
   rt.screen.at(3, 80).ch = 205;
   rt.screen.at(4, 2).ch = 13;  // a control character on the screen is no printer command
   rt.screen.at(4, 3).ch = 'Z';

@@ -33,7 +33,10 @@ class ProgramStart : public ::testing::Test {
     qc::testing::recordErrors(rt_, log_);
   }
   void TearDown() override {
-    if (hadPath_) ::setenv("PATH", savedPath_.c_str(), 1); else ::unsetenv("PATH");
+    if (hadPath_)
+      ::setenv("PATH", savedPath_.c_str(), 1);
+    else
+      ::unsetenv("PATH");
     fs::current_path(savedCwd_);
   }
   void setPath(const std::string& value) { ::setenv("PATH", value.c_str(), 1); }

@@ -27,18 +27,18 @@ TEST(RecordFile, RoundTripIsByteExactOnDisk) {
   rt::openRecordFile(rt, 2, name, 10);
   ASSERT_TRUE(fs::exists(name));  // created when missing
   EXPECT_EQ(rt::fileLength(rt, 2), 0);
-  rt::writeRecord(rt, 2, 1, "ABC");              // padded with blanks
-  rt::writeRecord(rt, 2, 2, "0123456789XYZ");    // cut to the record length
+  rt::writeRecord(rt, 2, 1, "ABC");                       // padded with blanks
+  rt::writeRecord(rt, 2, 2, "0123456789XYZ");             // cut to the record length
   rt::writeRecord(rt, 2, 4, std::string("\0\x01 x", 4));  // past the end: the gap is blanks
-  rt::writeRecord(rt, 2, 1, "abcdefghij");       // overwrites in place
+  rt::writeRecord(rt, 2, 1, "abcdefghij");                // overwrites in place
   EXPECT_EQ(rt::fileLength(rt, 2), 40);
   EXPECT_EQ(rt::readRecord(rt, 2, 2), "0123456789");
   EXPECT_EQ(rt::readRecord(rt, 2, 3), std::string(10, ' '));
   EXPECT_EQ(rt::readRecord(rt, 2, 9), std::string(10, ' '));  // past the end
   rt::closeFile(rt, 2);
 
-  EXPECT_EQ(readBytes(name), "abcdefghij0123456789" + std::string(10, ' ') + std::string("\0\x01 x", 4) +
-                                 std::string(6, ' '));
+  EXPECT_EQ(readBytes(name),
+            "abcdefghij0123456789" + std::string(10, ' ') + std::string("\0\x01 x", 4) + std::string(6, ' '));
   EXPECT_TRUE(log.numbers.empty());
 
   // Opened again, the file keeps its records; a short last record reads with
@@ -59,8 +59,8 @@ TEST(RecordFile, ARunOfRecordsIsWrittenAtOnce) {
   const std::string name = tmp / "PAC-1.1";
   rt::openRecordFile(rt, 2, name, 4);
   rt::writeRecord(rt, 2, 1, "AAAA");
-  rt::writeRecords(rt, 2, 3, "BBBBCCCCDD");  // past the end: the gap is blanks, the last record padded
-  rt::writeRecords(rt, 2, 1, "aaaa");        // one record, in place
+  rt::writeRecords(rt, 2, 3, "BBBBCCCCDD");                 // past the end: the gap is blanks, the last record padded
+  rt::writeRecords(rt, 2, 1, "aaaa");                       // one record, in place
   rt::writeRecords(rt, 2, 16777214, std::string(12, 'x'));  // would end past the last record number
   rt::writeRecords(rt, 2, 0, "zzzz");
   EXPECT_EQ(log.numbers, (std::vector<int>{63, 63}));
@@ -115,11 +115,11 @@ TEST(RecordFile, BadHandlesModesAndRecordNumbers) {
   rt::openInput(rt, 4, tmp / "IN");
   rt::openRecordFile(rt, 1, tmp / "R", 5);
 
-  EXPECT_EQ(rt::readRecord(rt, 9, 1), "");  // 52
-  rt::writeRecord(rt, 9, 1, "x");           // 52
-  EXPECT_EQ(rt::fileLength(rt, 9), 0);      // 52
-  EXPECT_EQ(rt::readRecord(rt, 4, 1), "");  // 54: open for input
-  EXPECT_EQ(rt::inputValue(rt, 1), "");     // 54: a record file
+  EXPECT_EQ(rt::readRecord(rt, 9, 1), "");       // 52
+  rt::writeRecord(rt, 9, 1, "x");                // 52
+  EXPECT_EQ(rt::fileLength(rt, 9), 0);           // 52
+  EXPECT_EQ(rt::readRecord(rt, 4, 1), "");       // 54: open for input
+  EXPECT_EQ(rt::inputValue(rt, 1), "");          // 54: a record file
   EXPECT_EQ(rt::readRecord(rt, 1, 0), "     ");  // 63
   rt::writeRecord(rt, 1, -1, "x");               // 63
   rt::openRecordFile(rt, 0, tmp / "R", 5);       // 52

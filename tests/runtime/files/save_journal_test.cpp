@@ -39,7 +39,7 @@ void changeFiles(rt::Runtime& rt, const TempDir& tmp) {
   rt::writeRecord(rt, 1, 2, "again");
   rt::openRecordFile(rt, 2, tmp / "LARGE", 100);
   rt::writeRecord(rt, 2, 500, "middle");
-  rt::writeRecord(rt, 2, 501, "next to it");    // in the block already noted
+  rt::writeRecord(rt, 2, 501, "next to it");     // in the block already noted
   rt::writeRecord(rt, 2, 656, "across blocks");  // bytes 65500 to 65599
   rt::writeRecord(rt, 2, 1001, "end");
   rt::openRecordFile(rt, 3, tmp / "NEW", 10);

@@ -32,12 +32,14 @@ TEST(SequentialInput, ValuesAndTheirDelimiters) {
       {"C:\\QC\r\nC\r\nX\r\nACME PLANT 2\r\n", V{"C:\\QC", "C", "X", "ACME PLANT 2"}},
       {"C:\\QC\nC\nX\nACME", V{"C:\\QC", "C", "X", "ACME"}},  // LF only, no final line end
       {"A\r\nB\r\n\x1a", V{"A", "B"}},                        // end-of-file character
-      {"A\x1a" "B,C\r\n", V{"A"}},                             // wherever it stands
-      {"  spaced  ,\tTAB\t\n", V{"spaced", "TAB"}},           // blanks around values dropped
-      {"\"A, B\",C\n", V{"A, B", "C"}},                       // quotes hold commas
-      {"  \" kept \"  ,x\n", V{" kept ", "x"}},               // and blanks
-      {"\"open\nnext\n", V{"open", "next"}},                  // an unclosed quote ends at the line
-      {"\r\nHEAD\r\n", V{"", "HEAD"}},                        // an empty line is an empty value
+      {"A\x1a"
+       "B,C\r\n",
+       V{"A"}},                                      // wherever it stands
+      {"  spaced  ,\tTAB\t\n", V{"spaced", "TAB"}},  // blanks around values dropped
+      {"\"A, B\",C\n", V{"A, B", "C"}},              // quotes hold commas
+      {"  \" kept \"  ,x\n", V{" kept ", "x"}},      // and blanks
+      {"\"open\nnext\n", V{"open", "next"}},         // an unclosed quote ends at the line
+      {"\r\nHEAD\r\n", V{"", "HEAD"}},               // an empty line is an empty value
       {"a,,b\n", V{"a", "", "b"}},
       {"", V{}},
       {"\x1a", V{}},
@@ -87,14 +89,14 @@ TEST(OutputAndDelete, OpenOutputEmptiesAndDeleteRemoves) {
   rt::closeFile(rt, 2);
   rt::deleteFile(rt, tmp.path().string() + "\\pap-3.1");
   EXPECT_FALSE(fs::exists(name));
-  rt::deleteFile(rt, name);                        // 53: gone
-  rt::deleteFile(rt, tmp / "NO-DIR/PAP-3.1");      // 76: no such directory
-  rt::deleteFile(rt, tmp.path().string());         // 75: a directory
-  rt::openInput(rt, 1, tmp / "MISSING");           // 53
-  rt::openInput(rt, 1, tmp / "NO-DIR\\MISSING");   // 76
-  rt::openInput(rt, 1, tmp / "NEW\\X");            // 76: NEW is a file
-  rt::openInput(rt, 1, tmp.path().string());       // 75
-  rt::openInput(rt, 1, std::string("A\0B", 3));    // 64
+  rt::deleteFile(rt, name);                       // 53: gone
+  rt::deleteFile(rt, tmp / "NO-DIR/PAP-3.1");     // 76: no such directory
+  rt::deleteFile(rt, tmp.path().string());        // 75: a directory
+  rt::openInput(rt, 1, tmp / "MISSING");          // 53
+  rt::openInput(rt, 1, tmp / "NO-DIR\\MISSING");  // 76
+  rt::openInput(rt, 1, tmp / "NEW\\X");           // 76: NEW is a file
+  rt::openInput(rt, 1, tmp.path().string());      // 75
+  rt::openInput(rt, 1, std::string("A\0B", 3));   // 64
   EXPECT_EQ(log.numbers, (std::vector<int>{55, 53, 76, 75, 53, 76, 76, 75, 64}));
   EXPECT_TRUE(rt.files.empty());  // nothing given up stays open
 }

@@ -1,10 +1,10 @@
 // The generated code page 437 fonts against known ROM shapes.
-#include <cstdint>
-#include <vector>
+#include "runtime/font.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/font.h"
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(Font, CgaShapesAreTheRomShapes) {
   const std::vector<std::uint16_t> letterA = {0x3000, 0x7800, 0xCC00, 0xCC00, 0xFC00, 0xCC00, 0xCC00, 0x0000};
   EXPECT_EQ(rows(8, 8, 'A'), letterA);
   EXPECT_EQ(rows(8, 8, 205), (std::vector<std::uint16_t>{0, 0, 0xFF00, 0, 0xFF00, 0, 0, 0}));  // double horizontal
-  EXPECT_EQ(rows(8, 8, 186), std::vector<std::uint16_t>(8, 0x3600));                            // double vertical
+  EXPECT_EQ(rows(8, 8, 186), std::vector<std::uint16_t>(8, 0x3600));                           // double vertical
   EXPECT_EQ(rows(8, 8, 202), (std::vector<std::uint16_t>{0x3600, 0x3600, 0xF700, 0, 0xFF00, 0, 0, 0}));
   EXPECT_EQ(rows(8, 8, 26), (std::vector<std::uint16_t>{0, 0x1800, 0x0C00, 0xFE00, 0x0C00, 0x1800, 0, 0}));
 }

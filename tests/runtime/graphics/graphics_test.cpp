@@ -1,16 +1,17 @@
 // Pixel-exact drawing: lines and styles, boxes, viewport, world window,
 // marker strings, text cells and mode selection.
+#include "runtime/graphics.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "runtime/cp437.h"
 #include "runtime/errors.h"
 #include "runtime/font.h"
-#include "runtime/graphics.h"
 #include "runtime/runtime.h"
 #include "runtime/screen.h"
 
@@ -78,8 +79,8 @@ TEST_F(GraphicsTest, LineFromPenContinuesAndPointMovesThePen) {
   rt::pset(rt, 2, 2);
   rt::lineFromPen(rt, 5, 2);
   rt::lineFromPen(rt, 5, 4);
-  EXPECT_EQ(region(g, 0, 0, 7, 6), (std::vector<std::string>{".......", ".......", "..####.", ".....#.",
-                                                             ".....#.", "......."}));
+  EXPECT_EQ(region(g, 0, 0, 7, 6),
+            (std::vector<std::string>{".......", ".......", "..####.", ".....#.", ".....#.", "......."}));
 }
 
 TEST_F(GraphicsTest, StyleRepeatsMostSignificantBitFirstAndLeavesGapsAlone) {
@@ -145,8 +146,8 @@ TEST_F(GraphicsTest, WorldWindowMapsCornersAndCentreWithYUpwards) {
     int px, py;
   };
   // Whole screen: (x - 0) * 639 / 10 and (1 - y) * 199 / 1, halves to even.
-  for (const Case& c : std::vector<Case>{{0, 0, 0, 199}, {10, 1, 639, 0}, {0, 1, 0, 0}, {10, 0, 639, 199},
-                                         {5, 0.5, 320, 100} /* 319.5 and 99.5 */}) {
+  for (const Case& c : std::vector<Case>{
+           {0, 0, 0, 199}, {10, 1, 639, 0}, {0, 1, 0, 0}, {10, 0, 639, 199}, {5, 0.5, 320, 100} /* 319.5 and 99.5 */}) {
     rt::screenMode(rt, 2);
     rt::window(rt, 10, 1, 0, 0);  // corners in either order
     rt::pset(rt, c.x, c.y);
@@ -170,8 +171,8 @@ TEST_F(GraphicsTest, WorldWindowMapsCornersAndCentreWithYUpwards) {
   // A window on a viewport, the geometry of the response plots:
   // 409 by 89 pixels for x -0.5 .. 50.5 and y -0.05 .. 1.05, eight pixels
   // a unit across and eighty a unit up.
-  for (const Case& c : std::vector<Case>{{0, 0, 76, 84}, {50, 1, 476, 4}, {1, 0.5, 84, 44}, {-0.5, -0.05, 72, 88},
-                                         {50.5, 1.05, 480, 0}}) {
+  for (const Case& c : std::vector<Case>{
+           {0, 0, 76, 84}, {50, 1, 476, 4}, {1, 0.5, 84, 44}, {-0.5, -0.05, 72, 88}, {50.5, 1.05, 480, 0}}) {
     rt::screenMode(rt, 2);
     rt::viewport(rt, 72, 0, 480, 88);
     rt::window(rt, -0.5, -0.05, 50.5, 1.05);
@@ -273,7 +274,8 @@ TEST_F(GraphicsTest, ScrollingMovesThePictureUpOneTextRow) {
     EXPECT_EQ(region(g, 0, 2 * ch, 8, 1)[0], "........") << mode;
     EXPECT_EQ(rt.screen.text(24, 1, 1), "X");
     for (int y = 24 * ch; y < g.height; ++y)  // the new row 25 is blank
-      EXPECT_EQ(region(g, 0, y, g.width, 1)[0], std::string(static_cast<std::size_t>(g.width), '.')) << mode << " " << y;
+      EXPECT_EQ(region(g, 0, y, g.width, 1)[0], std::string(static_cast<std::size_t>(g.width), '.'))
+          << mode << " " << y;
   }
 }
 
@@ -316,9 +318,9 @@ TEST_F(GraphicsTest, TextModeShowsTheCursorAsLastAskedFor) {
     bool after;
   };
   const std::vector<Case> cases = {
-      {2, true, During::Nothing, true},        {3, true, During::Nothing, true},
-      {2, false, During::Nothing, false},      {3, true, During::HideCursor, false},
-      {2, false, During::ShowCursor, true},    {3, false, During::LocateShown, true},
+      {2, true, During::Nothing, true},       {3, true, During::Nothing, true},
+      {2, false, During::Nothing, false},     {3, true, During::HideCursor, false},
+      {2, false, During::ShowCursor, true},   {3, false, During::LocateShown, true},
       {2, true, During::LocateHidden, false},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // Saving the framebuffer as PNG and reading it back.
+#include <gtest/gtest.h>
 #include <png.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/graphics.h"
 #include "runtime/runtime.h"

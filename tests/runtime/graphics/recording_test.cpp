@@ -1,10 +1,10 @@
 // The display list beside the framebuffer: what it holds must draw the same
 // pixels again, and recording must not change the framebuffer.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/cp437.h"
 #include "runtime/graphics.h"
@@ -54,7 +54,7 @@ int differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t
 void drawExactSteps(rt::Runtime& rt) {
   rt::printAt(rt, 3, 5, "HELLO");
   rt::viewport(rt, 40, 16, 300, 120);
-  rt::window(rt, 0, 0, 260, 104);  // one pixel per unit, y upwards
+  rt::window(rt, 0, 0, 260, 104);                                 // one pixel per unit, y upwards
   rt::line(rt, -33, 60, 300, 60, 1, rt::LineKind::Line, 0xFF18);  // cut at both sides, dashed
   rt::line(rt, 10, -10, 10, 200);
   rt::line(rt, -20, -20, 150, 150, 1, rt::LineKind::Line, 0xE4B8);
@@ -68,8 +68,8 @@ void drawExactSteps(rt::Runtime& rt) {
   rt::windowReset(rt);
   rt::drawMarker(rt, "BM400,150 R20 D10 C0 L5 C1 H3");
   rt::printAt(rt, 8, 10, "OVER");  // written over the dashed line
-  rt::line(rt, 0, 20, 100, 20);   // drawn over HELLO
-  rt::printAt(rt, 3, 7, "X");     // HELLO becomes HEXLO
+  rt::line(rt, 0, 20, 100, 20);    // drawn over HELLO
+  rt::printAt(rt, 3, 7, "X");      // HELLO becomes HEXLO
 }
 
 struct RecordingTest : ::testing::Test {
@@ -164,8 +164,8 @@ TEST_F(RecordingTest, ScrollingMovesTheListWithThePicture) {
   rt::screenMode(rt, 2);
   rt::printAt(rt, 1, 1, "GONE");
   rt::printAt(rt, 2, 1, "KEPT");
-  rt::line(rt, 0, 3, 100, 3);       // in row 1: scrolled off
-  rt::line(rt, 200, 0, 220, 20);    // cut by the top edge
+  rt::line(rt, 0, 3, 100, 3);                           // in row 1: scrolled off
+  rt::line(rt, 200, 0, 220, 20);                        // cut by the top edge
   rt::line(rt, 300, 4, 340, 44, 1, rt::LineKind::Box);  // cut: its sides remain
   rt::line(rt, 400, 100, 420, 120, 1, rt::LineKind::FilledBox);
   rt::printAt(rt, 5, 1, "LAST");

@@ -1,13 +1,13 @@
 // The graphics screen as SVG: texts as <text> on their cells, one element
 // per line, boxes as rectangles, on a page the screen fills.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "runtime/graphics.h"
 #include "runtime/graphics_recording.h"
@@ -79,17 +79,17 @@ TEST_F(SvgTest, TextsSitOnTheirCellsAndEveryStepIsOneElement) {
                 "<rect x=\"130\" y=\"60\" width=\"2.75\" height=\"6.6\" fill=\"#000\" stroke=\"none\"/>",
                 "<rect x=\"150\" y=\"30\" width=\"0.25\" height=\"0.6\" fill=\"#000\" stroke=\"none\"/>",
             }));
-  EXPECT_EQ(elements(svg, "circle"),
-            std::vector<std::string>{
-                "<circle cx=\"25.125\" cy=\"36.3\" r=\"1.6\" stroke=\"#c00\" stroke-width=\"0.375\"/>"});
+  EXPECT_EQ(
+      elements(svg, "circle"),
+      std::vector<std::string>{"<circle cx=\"25.125\" cy=\"36.3\" r=\"1.6\" stroke=\"#c00\" stroke-width=\"0.375\"/>"});
 }
 
 TEST_F(SvgTest, ALabelOverALineClearsItsCellsAndALineOverALabelComesAfterIt) {
   rt::screenMode(rt, 2);
-  rt::printAt(rt, 2, 1, "UNDER");        // pixels 0 .. 39 of rows 8 .. 15
-  rt::line(rt, 0, 12, 200, 12);           // over UNDER
-  rt::printAt(rt, 2, 20, "OVER");         // over the line: its cells cleared first
-  rt::printAt(rt, 10, 1, "ALONE");        // nothing under it: no clearing
+  rt::printAt(rt, 2, 1, "UNDER");   // pixels 0 .. 39 of rows 8 .. 15
+  rt::line(rt, 0, 12, 200, 12);     // over UNDER
+  rt::printAt(rt, 2, 20, "OVER");   // over the line: its cells cleared first
+  rt::printAt(rt, 10, 1, "ALONE");  // nothing under it: no clearing
   const std::vector<std::string> order = [&] {
     std::vector<std::string> out;
     const std::regex re("<(text|line|rect)[^>]*>([^<\n]*)");

@@ -43,10 +43,21 @@ TEST(PageLayout, ControlCharactersAsAPrinterTreatsThem) {
       {"CR LF ends a line", "AB\r\nCD\r\n", {{"0:AB", "1:CD"}}},
       {"CR alone goes back: a character prints over, a blank leaves", "ABCD\rX  Y", {{"0:XBCY"}}},
       {"LF alone keeps the column", "AB\nCD", {{"0:AB", "1:  CD"}}},
-      {"form feed ends the page at column 1", "AB\x0c" "CD", {{"0:AB"}, {"0:CD"}}},
+      {"form feed ends the page at column 1",
+       "AB\x0c"
+       "CD",
+       {{"0:AB"}, {"0:CD"}}},
       {"a closing form feed leaves no empty page", "AB\r\n\x0c", {{"0:AB"}}},
-      {"form feeds in a row give a blank sheet", "A\x0c\x0c" "B", {{"0:A"}, {}, {"0:B"}}},
-      {"18 and other control characters take no room", "A\x12" "B\x01\x1b" "C\x7f" "D", {{"0:ABCD"}}},
+      {"form feeds in a row give a blank sheet",
+       "A\x0c\x0c"
+       "B",
+       {{"0:A"}, {}, {"0:B"}}},
+      {"18 and other control characters take no room",
+       "A\x12"
+       "B\x01\x1b"
+       "C\x7f"
+       "D",
+       {{"0:ABCD"}}},
       {"a line past column 80 goes on at column 1", eighty + "YZ", {{"0:" + eighty, "1:YZ"}}},
       {"exactly 80 columns and a line end stay on one line", eighty + "\r\nN", {{"0:" + eighty, "1:N"}}},
       {"a job of blank lines only prints nothing", "\r\n\r\n   \r\n", {}},

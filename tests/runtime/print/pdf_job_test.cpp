@@ -73,8 +73,8 @@ TEST_F(PdfPrinter, AJobEndsAtTheNextKeyWaitAsOneDocument) {
   PageImage page = renderPdfPage(pdf, 2, dpi);
   ASSERT_GT(page.width, 0);
   auto at = [&](int x, int y) {
-    return page.atPoint(pr::marginLeft + (x + 0.5) * pr::imageWidth / 640, pr::marginTop + (y + 0.5) * pr::imageHeight / 200,
-                        dpi);
+    return page.atPoint(pr::marginLeft + (x + 0.5) * pr::imageWidth / 640,
+                        pr::marginTop + (y + 0.5) * pr::imageHeight / 200, dpi);
   };
   EXPECT_LT(at(150, 100), 64);  // inside the filled box
   EXPECT_LT(at(320, 0), 64);    // the top of the outline
@@ -92,7 +92,7 @@ TEST_F(PdfPrinter, JobsAreNumberedOnFromTheFolderAndNothingPrintedMakesNoFile) {
   rt::waitForKey(rt);
   rt::waitForKey(rt);  // nothing printed in between: no document
   rt::lprintLine(rt, "SECOND");
-  rt::pause(rt, 0);  // a timed wait ends a job too
+  rt::pause(rt, 0);            // a timed wait ends a job too
   rt::lprint(rt, "\r\n\r\n");  // only line ends: nothing on paper
   rt::waitForKey(rt);
   EXPECT_EQ(folderFiles(folder),
@@ -103,7 +103,12 @@ TEST_F(PdfPrinter, JobsAreNumberedOnFromTheFolderAndNothingPrintedMakesNoFile) {
   // The documents are readable by others as any new file of the user is.
   struct stat sb {};
   ASSERT_EQ(::stat((folder / "print-000042.pdf").c_str(), &sb), 0);
-  EXPECT_EQ(sb.st_mode & 0777, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  EXPECT_EQ(
+      sb.st_mode & 0777, 0666 & ~[] {
+        mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+      }());
 }
 
 TEST_F(PdfPrinter, WaitsInsideTheHandlerDoNotSplitTheJob) {
@@ -155,7 +160,7 @@ TEST_F(PdfPrinter, TheNextJobRemovesTheTemporaryFilesOfProcessesThatAreGone) {
   ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
   const std::string gone = std::to_string(dead);
   const std::vector<std::string> kept = {
-      ".print-" + std::to_string(::getppid()) + "-1.part",  // a process that runs
+      ".print-" + std::to_string(::getppid()) + "-1.part",   // a process that runs
       ".print-" + std::to_string(::getpid()) + "-999.part",  // this one
       // Other names, whatever their pid.
       ".print-" + gone + "-1.part.old",

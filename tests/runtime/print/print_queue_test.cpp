@@ -104,7 +104,8 @@ TEST_F(PrintQueue, AClientThatFailsIsADeviceErrorAndTheRetrySendsTheJobOnce) {
          fs::remove(bin / "status");
        },
        6000},
-      {"is missing", [&] { fs::rename(bin / "lp", bin / "lp.away"); }, [&] { fs::rename(bin / "lp.away", bin / "lp"); }, 70},
+      {"is missing", [&] { fs::rename(bin / "lp", bin / "lp.away"); }, [&] { fs::rename(bin / "lp.away", bin / "lp"); },
+       70},
   };
   for (const Case& c : cases) {
     fs::remove(bin / "runs");
@@ -143,7 +144,8 @@ TEST_F(PrintQueue, TheClientStartsWithTheDefaultSignalHandling) {
   // The program ignores SIGPIPE and SIGXFSZ and holds SIGUSR1 back; the
   // client must get none of that, or it could not be stopped or would run
   // on past the file size limit.
-  struct sigaction ignore {}, oldPipe {}, oldSize {};
+  struct sigaction ignore {
+  }, oldPipe{}, oldSize{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &oldPipe);

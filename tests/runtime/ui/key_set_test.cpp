@@ -21,8 +21,8 @@ TEST(UiKeySet, NamedKeysGiveTheScanCodesOfTheKeys) {
   const Case cases[] = {
       {KeySet{}, ""},
       {KeySet{scan::f1, scan::f4, scan::pgUp}, ";>I"},
-      {KeySet{scan::ctrlLeft, scan::ctrlRight, scan::up, scan::down, scan::f1, scan::f4, scan::f5, scan::f9,
-              scan::pgUp, scan::pgDn},
+      {KeySet{scan::ctrlLeft, scan::ctrlRight, scan::up, scan::down, scan::f1, scan::f4, scan::f5, scan::f9, scan::pgUp,
+              scan::pgDn},
        "stHP;>?CIQ"},
       {KeySet{scan::left, scan::right, scan::ins, scan::del, scan::home, scan::end}, "KMRSGO"},
       {KeySet{scan::f2, scan::f3, scan::f6, scan::f7, scan::f8, scan::f10}, "<=@ABD"},

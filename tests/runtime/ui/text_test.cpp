@@ -18,8 +18,8 @@ TEST(UiText, UpperCasesTheAsciiLettersOnly) {
       {"", ""},
       {"abc xyz", "ABC XYZ"},
       {"Part #12-b.", "PART #12-B."},
-      {"`az{", "`AZ{"},                      // the neighbours of 'a' and 'z' stay
-      {"\x84\x94\x81\xA4", "\x84\x94\x81\xA4"},  // code page 437 letters (ä ö ü ñ) stay
+      {"`az{", "`AZ{"},                                  // the neighbours of 'a' and 'z' stay
+      {"\x84\x94\x81\xA4", "\x84\x94\x81\xA4"},          // code page 437 letters (ä ö ü ñ) stay
       {std::string("a\0b", 3), std::string("A\0B", 3)},  // an extended key's 0 stays
   };
   for (const Case& c : cases) {

@@ -169,14 +169,14 @@ TEST(BlockBuilder, TheReportProgramAnalysesAndPrintsEveryDemoExperimentWithin80C
     const auto field = [&](const std::string& text, std::size_t width) {
       return text + blanks.substr(0, width - text.size());
     };
-    EXPECT_EQ(at("  EXPERIMENT ID:"), "  EXPERIMENT ID:   " + field(b.header(experimentId), 20) + "RESPONSE:" +
-                                          blanks.substr(0, 11) + b.header(response));
-    EXPECT_EQ(at("  DEPARTMENT:"), "  DEPARTMENT:      " + field(b.header(department), 20) + "UNITS OF MEAS.:" +
-                                       blanks.substr(0, 5) + b.header(units));
-    EXPECT_EQ(at("  SET UP BY:"), "  SET UP BY:       " + field(b.header(setUpBy), 20) + "SAMPLING METHOD:    " +
-                                      b.header(samplingMethod));
-    EXPECT_TRUE(at("  RECORDED BY:").starts_with("  RECORDED BY:     " + field(b.header(recordedBy), 20) +
-                                                 "NO. OF SAMPLES TO TEST:"));
+    EXPECT_EQ(at("  EXPERIMENT ID:"), "  EXPERIMENT ID:   " + field(b.header(experimentId), 20) +
+                                          "RESPONSE:" + blanks.substr(0, 11) + b.header(response));
+    EXPECT_EQ(at("  DEPARTMENT:"), "  DEPARTMENT:      " + field(b.header(department), 20) +
+                                       "UNITS OF MEAS.:" + blanks.substr(0, 5) + b.header(units));
+    EXPECT_EQ(at("  SET UP BY:"),
+              "  SET UP BY:       " + field(b.header(setUpBy), 20) + "SAMPLING METHOD:    " + b.header(samplingMethod));
+    EXPECT_TRUE(at("  RECORDED BY:")
+                    .starts_with("  RECORDED BY:     " + field(b.header(recordedBy), 20) + "NO. OF SAMPLES TO TEST:"));
   }
 }
 

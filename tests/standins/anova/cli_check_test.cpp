@@ -45,8 +45,9 @@ TEST_F(AnovaCheck, AnIncompleteOrUnbalancedLayoutIsRefusedByLineAndFactor) {
     std::string text;
     std::string message;
   };
-  const std::string head = "EXPERIMENT ID: T-2\nDESIGN TYPE: 1\nFACTOR: TEMP | 2 | LOW | HIGH\nFACTOR: TIME | 2 | "
-                           "SHORT | LONG\n";
+  const std::string head =
+      "EXPERIMENT ID: T-2\nDESIGN TYPE: 1\nFACTOR: TEMP | 2 | LOW | HIGH\nFACTOR: TIME | 2 | "
+      "SHORT | LONG\n";
   const std::vector<Refused> cases = {
       {"a trial missing", head + "TRIAL: 11 | 1 2\nTRIAL: 12 | 3 4\nTRIAL: 21 | 5 6\n",
        "anova: T.EXP:3: factor 1 (TEMP): 3 trials cannot hold its 2 levels equally often; every level of a factor "

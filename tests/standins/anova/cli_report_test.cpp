@@ -17,8 +17,8 @@
 #include "doeview/shell/startup.h"
 #include "doeview/state.h"
 #include "runtime/headless.h"
-#include "standins/anova/anova.h"
 #include "runtime/print/plain_text.h"
+#include "standins/anova/anova.h"
 #include "standins/anova/cli/experiment_input.h"
 #include "standins/anova/cli/report_calc.h"
 #include "standins/anova/cli/report_print.h"
@@ -101,8 +101,7 @@ class AnovaReport : public AnovaCliTest {
     if (c.pool) {
       const int last = c.pool->empty() ? 0 : *std::max_element(c.pool->begin(), c.pool->end());
       keys += "{F9}";
-      for (int item = 1; item <= last; ++item)
-        keys += std::count(c.pool->begin(), c.pool->end(), item) ? "1" : "0";
+      for (int item = 1; item <= last; ++item) keys += std::count(c.pool->begin(), c.pool->end(), item) ? "1" : "0";
       keys += "{ENTER}{PGDN}{PGDN}";
     }
     keys += "{F10}{PGDN}{PGDN}{F1}{F10}{ESC}{PGDN}{PGDN}{ESC}{ESC}{ESC}";
@@ -118,8 +117,8 @@ class AnovaReport : public AnovaCliTest {
   }
 
   CliRun report(const Case& c, const std::string& which, const std::string& format) {
-    std::vector<std::string> args{"report", c.experiment, "--criterion", std::to_string(c.criterion),
-                                  "--report", which,      "--format",    format};
+    std::vector<std::string> args{"report",   c.experiment, "--criterion", std::to_string(c.criterion),
+                                  "--report", which,        "--format",    format};
     for (const std::string& a : poolArgs(c)) args.push_back(a);
     return cli(args);
   }
@@ -169,7 +168,8 @@ TEST_F(AnovaReport, TheTextIsWhatTheReportProgramPrintsForEveryDemoExperiment) {
     EXPECT_EQ(all.err, "");
     EXPECT_EQ(all.out, rt::printing::plainText(printed.bytes));
     const char* names[] = {"averages", "anova", "optimum"};
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(report(c, names[k], "text").out, rt::printing::plainText(reports[k])) << names[k];
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(report(c, names[k], "text").out, rt::printing::plainText(reports[k])) << names[k];
   }
 }
 
@@ -232,8 +232,9 @@ TEST_F(AnovaReport, TheJsonNumbersAreTheReportProgramsCalculation) {
     EXPECT_EQ(real(o["confidence99"]["upper"]), opt.upper99);
     std::string levels;
     for (const json& f : o["factors"])
-      levels += f["choice"] == "level" ? static_cast<char>('0' + f["level"].get<int>())
-                                       : f["choice"] == "pooled" ? 'P' : '0';
+      levels += f["choice"] == "level"    ? static_cast<char>('0' + f["level"].get<int>())
+                : f["choice"] == "pooled" ? 'P'
+                                          : '0';
     EXPECT_EQ(levels, opt.optimalLevels);
   }
 }
@@ -246,9 +247,9 @@ TEST_F(AnovaReport, PoolingMovesTheItemsIntoTheErrorAsThePoolingScreenDoes) {
   EXPECT_EQ(before["pooledItems"], nullptr);
   EXPECT_EQ(after["pooledItems"], json::array({6, 7}));
   EXPECT_EQ(after["error"]["dof"].get<int>(), before["error"]["dof"].get<int>() + 2);
-  EXPECT_EQ(real(after["error"]["sumOfSquares"]),
-            real(before["error"]["sumOfSquares"]) + real(before["items"][5]["sumOfSquares"]) +
-                real(before["items"][6]["sumOfSquares"]));
+  EXPECT_EQ(real(after["error"]["sumOfSquares"]), real(before["error"]["sumOfSquares"]) +
+                                                      real(before["items"][5]["sumOfSquares"]) +
+                                                      real(before["items"][6]["sumOfSquares"]));
   EXPECT_EQ(after["items"][5]["pooled"], true);
   EXPECT_EQ(after["items"][0]["pooled"], false);
   EXPECT_NE(after["items"][0]["f"], before["items"][0]["f"]);
@@ -314,15 +315,15 @@ TEST_F(AnovaReport, WithoutAnFTableTheSignificanceIsDashedAndSaidSo) {
   // Named with --f-table it is read from there; a name that is not there is
   // refused.
   const std::string table = (fs::path(QC_PACKAGE_DIR) / "F-TABLE").string();
-  const CliRun named = cli({"report", "L8-SEVEN.EXP", "--criterion", "1", "--report", "anova", "--format", "text",
-                            "--f-table", table});
+  const CliRun named =
+      cli({"report", "L8-SEVEN.EXP", "--criterion", "1", "--report", "anova", "--format", "text", "--f-table", table});
   EXPECT_EQ(named.status, 0);
   EXPECT_EQ(named.err, "");
   EXPECT_NE(named.out.find("   1  WELD CURRENT           12.17993    1   12.17993   697.14   0.1%   52.82\n"),
             std::string::npos)
       << named.out;
-  const CliRun missing = cli({"report", "L8-SEVEN.EXP", "--criterion", "1", "--report", "anova", "--format", "text",
-                              "--f-table", "NO-TABLE"});
+  const CliRun missing = cli(
+      {"report", "L8-SEVEN.EXP", "--criterion", "1", "--report", "anova", "--format", "text", "--f-table", "NO-TABLE"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "anova: NO-TABLE: no such file (--f-table)\n");
 }
@@ -351,8 +352,8 @@ TEST_F(AnovaReport, WhatTheReportProgramWouldNotCalculateIsRefused) {
   }
   // Criterion 3 with four replications of which all are equal in a trial.
   std::string flat;
-  for (const char* line : {"DESIGN TYPE: 1\n", "FACTOR: A | 2 | L | H\n", "TRIAL: 1 | 1 2 3 4\n",
-                           "TRIAL: 2 | 5 5 5 5\n"})
+  for (const char* line :
+       {"DESIGN TYPE: 1\n", "FACTOR: A | 2 | L | H\n", "TRIAL: 1 | 1 2 3 4\n", "TRIAL: 2 | 5 5 5 5\n"})
     flat += line;
   writeText("FLAT.EXP", flat);
   const CliRun run = cli({"report", "FLAT.EXP", "--criterion", "3", "--report", "all", "--format", "text"});

@@ -289,10 +289,12 @@ TEST(ExperimentFile, AnUnbalancedLayoutIsRefusedNamingTheFactor) {
        "T.EXP line 2: factor 1 (F1): level 3 is set in no trial"},
       {"column 3 the same as column 2", experiment(1, "2222222", confounded),
        "T.EXP line 4: factor 3 (F3), with factor 2 (F2): level 1 of factor 2 with level 1 of factor 3 in 4 trials, "
-       "not 2" + pairRule},
+       "not 2" +
+           pairRule},
       {"a pair of levels short", experiment(1, "22", {"11", "12", "21", "22", "11", "22"}),
        "T.EXP line 3: factor 2 (F2), with factor 1 (F1): 6 trials cannot hold each of the 4 pairs of their levels "
-       "equally often" + pairRule},
+       "equally often" +
+           pairRule},
       {"idle: level 3 in the first half", experiment(4, "3222", with(idle, 2, "3222")),
        "T.EXP line 7: trial 2, factor 1 (F1): level 3 in trials 1 to 4" + idleRule},
       {"idle: level 1 in the second half", experiment(4, "3222", with(idle, 8, "1211")),
@@ -304,10 +306,12 @@ TEST(ExperimentFile, AnUnbalancedLayoutIsRefusedNamingTheFactor) {
       {"idle: a factor following the level within each half",
        experiment(4, "32", {"11", "11", "22", "22", "21", "21", "32", "32"}),
        "T.EXP line 3: factor 2 (F2), with factor 1 (F1): level 1 of factor 1 in trials 1 to 4 with level 1 of "
-       "factor 2 in 2 trials, not 1" + pairRule},
+       "factor 2 in 2 trials, not 1" +
+           pairRule},
       {"full factorial: half of the combinations", experiment(2, "222", halfFraction, 2),
        "T.EXP line 4: factor 3 (F3): 4 trials cannot hold the 8 combinations of the levels of factors 1 to 3 "
-       "equally often" + fullRule},
+       "equally often" +
+           fullRule},
       {"full factorial: one half twice", experiment(2, "222", twoHalves, 2),
        "T.EXP line 4: factor 3 (F3): levels 111 of factors 1 to 3 in 2 trials, not 1" + fullRule},
   };
@@ -369,10 +373,10 @@ TEST(ExperimentFile, TextsLongerThanTheReportsGiveThemAreRefusedByField) {
   // Each at its width is taken; UTF-8 counts as the code page 437 characters
   // it becomes ("\xc2\xb0" is one).
   std::string text = withLine(1, "EXPERIMENT ID: " + std::string(16, 'I') + "\xc2\xb0");
-  text += "DEPARTMENT: " + std::string(19, 'D') + "\nSET UP BY: " + std::string(19, 'S') + "\nRECORDED BY: " +
-          std::string(19, 'R') + "\nRESPONSE: " + std::string(17, 'P') + "\nUNITS: " + std::string(17, 'U') +
-          "\nSAMPLING METHOD: " + std::string(21, 'M') + "\nFIXED SETUP: " + std::string(55, 'F') +
-          "\nSPECIAL INSTRUCTIONS: " + std::string(55, 'X') + "\n";
+  text += "DEPARTMENT: " + std::string(19, 'D') + "\nSET UP BY: " + std::string(19, 'S') +
+          "\nRECORDED BY: " + std::string(19, 'R') + "\nRESPONSE: " + std::string(17, 'P') +
+          "\nUNITS: " + std::string(17, 'U') + "\nSAMPLING METHOD: " + std::string(21, 'M') +
+          "\nFIXED SETUP: " + std::string(55, 'F') + "\nSPECIAL INSTRUCTIONS: " + std::string(55, 'X') + "\n";
   text.replace(text.find("FACTOR: A | 2 | LOW | HIGH"), 26,
                "FACTOR: " + std::string(20, 'N') + " | 2 | 0.10 MM/RV | -");
   std::string problem;
