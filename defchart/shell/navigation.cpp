@@ -25,12 +25,6 @@ void previousField(Defchart& st) {
   }
 }
 
-bool handleEnterOrEsc(Defchart& st) {
-  if (st.edit.key == rt::keys::esc) return true;
-  if (st.edit.key == rt::keys::enter) nextField(st);
-  return false;
-}
-
 FieldKey moveBetweenFields(Defchart& st, const rt::Key& key) {
   if (!rt::isExtended(key)) {
     if (key == rt::keys::esc) return FieldKey::leave;
@@ -48,6 +42,10 @@ FieldKey moveBetweenFields(Defchart& st, const rt::Key& key) {
   if (key == rt::keys::pgUp) return FieldKey::previousPage;
   if (key == rt::keys::pgDn) return FieldKey::nextPage;
   return FieldKey::command;
+}
+
+bool handleEnterOrEsc(Defchart& st) {
+  return !rt::isExtended(st.edit.key) && moveBetweenFields(st, st.edit.key) == FieldKey::leave;
 }
 
 }  // namespace defchart
