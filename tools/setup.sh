@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
-  libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc libboost-dev libcairo2-dev fonts-dejavu-core
+  libncurses-dev ncurses-term libpng-dev libfreetype-dev fonts-pc libboost-dev libcairo2-dev fonts-dejavu-core libchafa-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
-  tmux poppler-utils
+  tmux poppler-utils libsixel-bin
   clang libclang-rt-14-dev llvm-14 clang-format
 )
 missing=()

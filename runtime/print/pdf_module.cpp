@@ -3,8 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
+#include "runtime/module_file.h"
 
 namespace rt::printing {
 
@@ -12,44 +11,11 @@ namespace {
 
 constexpr const char* moduleName = "libqcpdf.so";
 
-std::string findModule() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path beside = self.parent_path() / moduleName;
-    if (fs::is_regular_file(beside, ec)) return beside.string();
-  }
-  fs::path built = fs::path(QC_PACKAGE_BUILD_DIR) / moduleName;
-  if (fs::is_regular_file(built, ec)) return built.string();
-  return {};
-}
-
-struct Module {
-  void* handle = nullptr;
-  std::string problem;  // why there is no handle
-};
-
-// The module, loaded once.
-const Module& module() {
-  static const Module loaded = [] {
-    Module m;
-    const std::string path = findModule();
-    if (path.empty()) {
-      m.problem = std::string(moduleName) + " is missing beside the program";
-      return m;
-    }
-    // Lazy binding: of the thousands of functions cairo and the libraries
-    // it brings offer, only the few used are looked up (a third of a short
-    // command's time here). The module is built against these very
-    // libraries, so no call can miss its function.
-    m.handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (m.handle == nullptr) {
-      const char* why = ::dlerror();
-      m.problem = path + " cannot be loaded: " + (why ? why : "unknown cause");
-    }
-    return m;
-  }();
+// The module, loaded once. Lazy binding matters here: cairo and the
+// libraries it brings offer thousands of functions (looking them all up was
+// a third of a short command's time).
+const LoadedModule& module() {
+  static const LoadedModule loaded = loadModule(moduleName);
   return loaded;
 }
 
@@ -67,13 +33,13 @@ const PdfRenderer* renderer() {
 }  // namespace
 
 std::string pdfModulePath(std::string& problem) {
-  std::string path = findModule();
+  std::string path = moduleFile(moduleName);
   if (path.empty()) problem = std::string("cannot print to PDF: ") + moduleName + " is missing beside the program";
   return path;
 }
 
 const VectorPdfRenderer* vectorPdfRenderer(std::string& problem) {
-  const Module& m = module();
+  const LoadedModule& m = module();
   if (m.handle == nullptr) {
     problem = m.problem;
     return nullptr;

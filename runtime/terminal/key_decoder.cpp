@@ -1,5 +1,6 @@
 #include "runtime/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -58,17 +59,73 @@ Key keyWith(Base b, int modifier) {
   return extendedKey(static_cast<char>(code));
 }
 
-enum class Step { Key, Nothing, Incomplete };
+enum class Step { Key, Reply, Nothing, Incomplete };
 
 struct Result {
   Step step = Step::Nothing;
   Key key;
   std::size_t length = 0;
+  TerminalReply reply;
 };
 
-Result key(Key k, std::size_t length) { return {Step::Key, std::move(k), length}; }
-Result nothing(std::size_t length) { return {Step::Nothing, {}, length}; }
-Result incomplete() { return {Step::Incomplete, {}, 0}; }
+Result key(Key k, std::size_t length) { return {Step::Key, std::move(k), length, {}}; }
+Result reply(TerminalReply r, std::size_t length) { return {Step::Reply, {}, length, std::move(r)}; }
+Result nothing(std::size_t length) { return {Step::Nothing, {}, length, {}}; }
+Result incomplete() { return {Step::Incomplete, {}, 0, {}}; }
+
+// Every number of a parameter text "63;1;4" (an empty one counts as 0).
+std::vector<int> allParameters(std::string_view p) {
+  std::vector<int> out{0};
+  for (char c : p) {
+    if (c == ';') {
+      out.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      out.back() = std::min(out.back() * 10 + (c - '0'), 99999);
+    }
+  }
+  return out;
+}
+
+// The replies that come as control sequences: the device attributes and
+// the sizes in pixels.
+std::optional<TerminalReply> controlReply(std::string_view params, char final) {
+  if (final == 'c' && !params.empty() && params[0] == '?') {
+    TerminalReply r;
+    r.kind = TerminalReply::Kind::DeviceAttributes;
+    r.attributes = allParameters(params.substr(1));
+    return r;
+  }
+  if (final == 't' && !params.empty() && params[0] >= '0' && params[0] <= '9') {
+    auto p = allParameters(params);
+    if (p.size() != 3 || (p[0] != 4 && p[0] != 6)) return std::nullopt;
+    TerminalReply r;
+    r.kind = p[0] == 6 ? TerminalReply::Kind::CellSize : TerminalReply::Kind::TextAreaSize;
+    r.height = p[1];
+    r.width = p[2];
+    return r;
+  }
+  return std::nullopt;
+}
+
+// ESC _ G ... ESC \ : the graphics protocol's answer ("OK" or an error),
+// read to its end however long; a string never ended is dropped once the
+// terminal is quiet.
+constexpr std::size_t longestReply = 4096;
+
+Result graphicsReply(std::string_view b, bool more) {
+  for (std::size_t i = 3; i < b.size(); ++i) {
+    if (b[i] == '\x07' || (b[i] == esc && i + 1 < b.size() && b[i + 1] == '\\')) {
+      std::string_view body = b.substr(3, i - 3);
+      TerminalReply r;
+      r.kind = TerminalReply::Kind::KittyGraphics;
+      auto semicolon = body.find(';');
+      r.ok = semicolon != std::string_view::npos && body.substr(semicolon + 1) == "OK";
+      return reply(std::move(r), b[i] == esc ? i + 2 : i + 1);
+    }
+  }
+  if (more && b.size() < longestReply) return incomplete();
+  return nothing(b.size());
+}
 
 // The numbers of a parameter text "1;5" (an empty one counts as absent).
 std::array<int, 2> parameters(std::string_view p) {
@@ -161,6 +218,9 @@ Result controlSequence(std::string_view b, bool more) {
   if (final < 0x40 || final > 0x7e) return nothing(i);  // broken off; the byte starts anew
   std::size_t length = i + 1;
   bool isPrivate = !params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?');
+  if (i == paramStart + params.size()) {
+    if (auto r = controlReply(params, final)) return reply(std::move(*r), length);
+  }
   if (isPrivate || i != paramStart + params.size()) return nothing(length);
   auto p = parameters(params);
   int modifier = p[1] > 0 ? p[1] : 1;
@@ -215,6 +275,10 @@ Result escapeSequence(std::string_view b, bool more) {
   if (b.size() == 2 && !more) return key(keys::esc, 1);
   if (next == '[') return controlSequence(b, more);
   if (next == 'O') return singleShift(b, more);
+  if (next == '_') {
+    if (b.size() == 2) return more ? incomplete() : key(keys::esc, 1);
+    if (b[2] == 'G') return graphicsReply(b, more);
+  }
   // Anything else (a character, another ESC) is a key of its own after Esc.
   return key(keys::esc, 1);
 }
@@ -279,10 +343,13 @@ DecodedKeys decodeKeys(std::string_view bytes, bool moreMayFollow, const std::ve
     Result r = decodeOne(bytes.substr(pos), moreMayFollow, extra);
     if (r.step == Step::Incomplete) break;
     if (r.step == Step::Key) out.keys.push_back(std::move(r.key));
+    if (r.step == Step::Reply) out.replies.push_back(std::move(r.reply));
     pos += r.length > 0 ? r.length : 1;
   }
   out.consumed = pos;
   return out;
 }
+
+bool replyMayFollow(std::string_view bytes) { return bytes.substr(0, 3) == "\x1b[?" || bytes.substr(0, 3) == "\x1b_G"; }
 
 }  // namespace rt::terminal

@@ -19,8 +19,25 @@ struct KeySequence {
   Key key;
 };
 
+// What a terminal answers to the questions it is asked at the start
+// (runtime/terminal/picture_detect.h): never keys.
+struct TerminalReply {
+  enum class Kind {
+    DeviceAttributes,  // ESC [ ? a ; b ; ... c
+    CellSize,          // ESC [ 6 ; height ; width t
+    TextAreaSize,      // ESC [ 4 ; height ; width t
+    KittyGraphics,     // ESC _ G ... ESC \ (the answer to a graphics query)
+  };
+  Kind kind = Kind::DeviceAttributes;
+  std::vector<int> attributes;  // DeviceAttributes
+  int height = 0, width = 0;    // CellSize, TextAreaSize: pixels
+  bool ok = false;              // KittyGraphics: the query's picture was taken
+  bool operator==(const TerminalReply&) const = default;
+};
+
 struct DecodedKeys {
   std::vector<Key> keys;
+  std::vector<TerminalReply> replies;
   std::size_t consumed = 0;  // bytes used up; the rest wait for more input
 };
 
@@ -31,6 +48,12 @@ struct DecodedKeys {
 // sequence is dropped. An ESC before anything but "[" or "O" is the Esc key,
 // and what follows it a key of its own. Unknown sequences and bytes that
 // stand for no key are dropped. Everything is consumed when moreMayFollow is false.
+// The terminal's replies are recognised among the keys and given apart.
 DecodedKeys decodeKeys(std::string_view bytes, bool moreMayFollow, const std::vector<KeySequence>& extra = {});
+
+// Whether bytes cut off at their end can only be the start of a reply, never
+// of a key (ESC [ ?, ESC _ G): the rest may take longer to arrive than a
+// key's.
+bool replyMayFollow(std::string_view bytes);
 
 }  // namespace rt::terminal

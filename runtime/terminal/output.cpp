@@ -7,9 +7,12 @@
 #include <cerrno>
 
 #include "runtime/terminal/deferred_show.h"
+#include "runtime/terminal/input.h"
 #include "runtime/terminal/modes.h"
+#include "runtime/terminal/picture_output.h"
 #include "runtime/terminal/screen_layout.h"
 #include "runtime/terminal/screen_writer.h"
+#include "runtime/terminal/signals.h"
 #include "runtime/terminal/terminfo.h"
 
 namespace rt::terminal {
@@ -22,9 +25,58 @@ void writeFrame(TerminalState& s, const TerminalFrame& next) {
   if (!s.entered) {
     s.output = s.enterScreen;
     s.entered = true;
+    s.pictureShown.shown = false;
   }
+  if (s.pictureShown.shown && !next.picture) {
+    // Back to text: the picture goes, and the screen is drawn whole, which
+    // clears what is left of it.
+    s.output += pictureRemoval(s.pictureShown);
+    s.shows.known = false;
+  }
+  const bool cleared = !s.shows.known || s.shows.frame.rows != next.rows || s.shows.frame.cols != next.cols;
   s.output += updateTerminal(s.caps, s.shows, next);
+  if (next.picture && s.encoder != nullptr) {
+    const std::size_t before = s.output.size();
+    if (!updatePicture(s.caps, s.pictureShown, *next.picture, cleared, *s.encoder, s.output)) {
+      // The encoder failed (out of memory): braille from the next screen on.
+      s.pictures.protocol = PictureProtocol::Braille;
+      s.shows.known = false;
+    }
+    if (s.output.size() != before) s.shows.cursorRow = s.shows.cursorCol = -1;  // left where the picture ended
+  }
   if (!s.output.empty()) writeAll(s.output.data(), s.output.size());
+}
+
+// Decided once, when the program first shows a graphics screen: with what
+// the terminal has answered, after a short wait for its answers if they
+// have not all come.
+void choosePicturesOnce(TerminalState& s) {
+  if (s.picturesChosen) return;
+  s.picturesChosen = true;
+  if (s.asked && !s.detection.answered && s.graphicsSetting == GraphicsSetting::Auto) awaitReplies(s, answerWait);
+  s.pictures = choosePictures(s.graphicsSetting, s.detection, s.pixelWidth, s.pixelHeight, s.rows, s.cols);
+  if (s.pictures.protocol == PictureProtocol::Braille) return;
+  std::string problem;
+  s.encoder = pictureEncoder(problem);
+  if (s.encoder == nullptr) {
+    s.pictures.protocol = PictureProtocol::Braille;
+    return;
+  }
+  if (s.pictures.protocol == PictureProtocol::Kitty) {
+    // A program that ends by a signal leaves no picture behind either.
+    std::string bytes(deleteKittyPictures);
+    bytes += giveBackBytes(giveBackLimit - bytes.size());
+    keepGiveBackBytes(bytes);
+  }
+}
+
+TerminalFrame frameOf(const Runtime& rt, TerminalState& s) {
+  if (s.tooSmall) return tooSmallFrame(s.rows, s.cols);
+  if (rt.graphics.mode != 0 && rt.graphics.width > 0) {
+    choosePicturesOnce(s);
+    if (s.pictures.protocol != PictureProtocol::Braille) return composePictureFrame(rt, s.rows, s.cols, s.pictures);
+  }
+  return composeFrame(rt, s.rows, s.cols);
 }
 
 }  // namespace
@@ -49,27 +101,39 @@ void writeAll(const char* bytes, std::size_t length) {
 
 void measure(TerminalState& s) {
   struct winsize ws {};
+  s.pixelWidth = s.pixelHeight = 0;
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     s.rows = ws.ws_row;
     s.cols = ws.ws_col;
+    s.pixelWidth = ws.ws_xpixel;
+    s.pixelHeight = ws.ws_ypixel;
   } else if (s.haveTerminfo) {
     describedSize(s.rows, s.cols);
   }
   s.tooSmall = !screenFits(s.rows, s.cols);
+  if (s.picturesChosen && s.pictures.protocol != PictureProtocol::Braille) {
+    // The font may have changed with the size: the cells as they are now.
+    int w = 0, h = 0;
+    cellSizeOf(s.detection, s.pixelWidth, s.pixelHeight, s.rows, s.cols, w, h);
+    if (w > 0) {
+      s.pictures.cellWidth = w;
+      s.pictures.cellHeight = h;
+    }
+  }
 }
 
 void present(Runtime& rt) {
   TerminalState& s = state();
   cancelShow();
   if (!s.raw) return;
-  writeFrame(s, s.tooSmall ? tooSmallFrame(s.rows, s.cols) : composeFrame(rt, s.rows, s.cols));
+  writeFrame(s, frameOf(rt, s));
 }
 
 // Counted from the first call since the screen was last shown.
 void working(Runtime& rt, bool renew) {
   TerminalState& s = state();
   if (!s.raw || s.tooSmall || (!renew && showScheduled())) return;
-  scheduleShow([next = composeFrame(rt, s.rows, s.cols)] { writeFrame(state(), next); }, workShownAfter, renew);
+  scheduleShow([next = frameOf(rt, s)] { writeFrame(state(), next); }, workShownAfter, renew);
 }
 
 void terminalChanged(Runtime& rt, bool continued) {
@@ -88,7 +152,8 @@ void suspend(Runtime& rt) {
   TerminalState& s = state();
   if (!s.raw) return;
   present(rt);
-  std::string bytes = s.caps.sgr0 + s.caps.cnorm;
+  // A kitty picture would stay above the next program's screen.
+  std::string bytes = pictureRemoval(s.pictureShown) + s.caps.sgr0 + s.caps.cnorm;
   writeAll(bytes.data(), bytes.size());
   leaveKeyMode(s);
 }
@@ -105,7 +170,8 @@ void resume(Runtime& rt) {
 
 void giveScreenBack(TerminalState& s, const std::string& leaveScreen) {
   // A terminal without an alternate screen goes on from the last line.
-  std::string bytes = expand(s.caps.cup, s.rows - 1, 0) + s.caps.sgr0 + s.caps.cnorm + leaveScreen;
+  std::string bytes =
+      pictureRemoval(s.pictureShown) + expand(s.caps.cup, s.rows - 1, 0) + s.caps.sgr0 + s.caps.cnorm + leaveScreen;
   writeAll(bytes.data(), bytes.size());
   leaveKeyMode(s);
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/cp437.h"
 #include "runtime/terminal/braille.h"
+#include "runtime/terminal/picture_output.h"
 
 namespace rt::terminal {
 
@@ -66,6 +67,19 @@ TerminalFrame composeFrame(const Runtime& rt, int rows, int cols) {
   int col = std::clamp(scr.col, 1, Screen::cols);
   f.cursorRow = top + std::min(row, count) - 1;
   f.cursorCol = left + col - 1;
+  return f;
+}
+
+TerminalFrame composePictureFrame(const Runtime& rt, int rows, int cols, const PictureChoice& choice) {
+  TerminalFrame f(rows, cols);
+  f.cursorShape = 0;
+  auto picture = std::make_shared<PictureFrame>();
+  picture->protocol = choice.protocol;
+  picture->area = pictureArea(rows, cols);
+  picture->cellWidth = choice.cellWidth;
+  picture->cellHeight = choice.cellHeight;
+  picture->source = pictureSource(rt.graphics);
+  f.picture = std::move(picture);
   return f;
 }
 

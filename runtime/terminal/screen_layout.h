@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/runtime.h"
+#include "runtime/terminal/picture_detect.h"
 #include "runtime/terminal/screen_writer.h"
 
 namespace rt::terminal {
@@ -18,6 +19,10 @@ int sharedRowShown(const Shown* row24, const Shown* row25);
 
 // The picture of the terminal for the screen model as it is now.
 TerminalFrame composeFrame(const Runtime& rt, int rows, int cols);
+
+// The picture of the terminal for a graphics screen shown as a picture:
+// black cells, and the framebuffer as a picture over its area.
+TerminalFrame composePictureFrame(const Runtime& rt, int rows, int cols, const PictureChoice& choice);
 
 // The picture of a terminal too small for the screen.
 TerminalFrame tooSmallFrame(int rows, int cols);

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/terminal/colours.h"
 
 namespace rt::terminal {
+
+struct PictureFrame;  // runtime/terminal/picture_output.h
 
 // One cell of the terminal: a character and PC colours (0 to 15).
 struct Shown {
@@ -26,6 +29,9 @@ struct TerminalFrame {
   int cursorRow = 0;         // 0-based
   int cursorCol = 0;
   int cursorShape = 0;  // 0 hidden, 1 normal, 2 very visible
+  // The graphics screen as a picture over blank cells (the writer of the
+  // cells leaves it to runtime/terminal/picture_output.h); null for none.
+  std::shared_ptr<const PictureFrame> picture;
 
   TerminalFrame() = default;
   TerminalFrame(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r * c)) {}

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/program_life.h"
@@ -16,6 +17,7 @@
 #include "runtime/terminal/input.h"
 #include "runtime/terminal/modes.h"
 #include "runtime/terminal/output.h"
+#include "runtime/terminal/picture_detect.h"
 #include "runtime/terminal/signals.h"
 #include "runtime/terminal/terminal_state.h"
 #include "runtime/terminal/terminfo.h"
@@ -79,6 +81,15 @@ void attach(Runtime& rt) {
   s.keys.clear();
   enterKeyMode(s);
   measure(s);
+  // What the terminal can show is asked now; the answers come with the keys.
+  s.detection = PictureDetection{};
+  s.picturesChosen = false;
+  s.pictures = PictureChoice{};
+  s.pictureShown = PictureShown{};
+  const char* term = std::getenv("TERM");
+  const std::string queries = detectionQueries(s.graphicsSetting, term ? term : "");
+  s.asked = !queries.empty();
+  if (s.asked) writeAll(queries.data(), queries.size());
   setConsole(rt);
 }
 
@@ -100,6 +111,11 @@ void detach() {
 }
 
 int runProgram(Runtime& rt, const std::function<void()>& body) {
+  std::string problem;
+  if (!parseGraphicsSetting(std::getenv("QC_GRAPHICS"), state().graphicsSetting, problem)) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
   ProgramHost host;
   host.printerFromEnvironment = true;
   host.returnEndsProgram = true;

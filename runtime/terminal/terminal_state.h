@@ -11,6 +11,8 @@
 #include "runtime/keys.h"
 #include "runtime/screen.h"
 #include "runtime/terminal/key_decoder.h"
+#include "runtime/terminal/picture_detect.h"
+#include "runtime/terminal/picture_output.h"
 #include "runtime/terminal/screen_writer.h"
 
 namespace rt::terminal {
@@ -37,7 +39,19 @@ struct TerminalState {
   TerminalShows shows;
   std::string enterScreen;  // sent before the first picture: the alternate screen
   bool entered = false;
-  std::string output;  // reused buffer of one update
+  std::string output;                   // reused buffer of one update
+  int pixelWidth = 0, pixelHeight = 0;  // the window in pixels, 0 when the kernel does not know
+
+  // Pictures: the setting, what the terminal answered to the questions sent
+  // at the start, the choice made when the first graphics screen was shown,
+  // and the picture shown.
+  GraphicsSetting graphicsSetting = GraphicsSetting::Auto;
+  bool asked = false;
+  PictureDetection detection;
+  bool picturesChosen = false;
+  PictureChoice pictures;
+  PictureShown pictureShown;
+  const PictureEncoder* encoder = nullptr;  // loaded when pictures were chosen
 
   // The signal handlers' notices to the key wait (signals.h).
   int resizePipe[2] = {-1, -1};

@@ -61,7 +61,7 @@ endif()
 
 # The files of the package that a step would make again.
 file(GLOB names RELATIVE "${PACKAGE}" "${PACKAGE}/*")
-list(APPEND names defchart doeview anova PKGMENU libqcpdf.so F-TABLE)
+list(APPEND names defchart doeview anova PKGMENU libqcpdf.so libqcpicture.so F-TABLE)
 list(REMOVE_DUPLICATES names)
 set(stale "")
 foreach(name IN LISTS names)
