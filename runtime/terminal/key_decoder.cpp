@@ -207,7 +207,9 @@ Result controlSequence(std::string_view b, bool more) {
   while (i < b.size() && b[i] >= 0x30 && b[i] <= 0x3f) ++i;
   std::string_view params = b.substr(paramStart, i - paramStart);
   // rxvt ends shifted keys with "$", which is otherwise an intermediate byte.
-  if (i < b.size() && b[i] == '$' && !params.empty()) {
+  const bool isPrivate =
+      !params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?');
+  if (i < b.size() && b[i] == '$' && !params.empty() && !isPrivate) {
     auto p = parameters(params);
     if (auto k = tildeKey(p[0])) return key(keyWith(*k, 2), i + 1);
     return nothing(i + 1);
@@ -217,7 +219,6 @@ Result controlSequence(std::string_view b, bool more) {
   char final = b[i];
   if (final < 0x40 || final > 0x7e) return nothing(i);  // broken off; the byte starts anew
   std::size_t length = i + 1;
-  bool isPrivate = !params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?');
   if (i == paramStart + params.size()) {
     if (auto r = controlReply(params, final)) return reply(std::move(*r), length);
   }
