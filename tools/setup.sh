@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   tmux poppler-utils libsixel-bin
+  xterm xvfb libx11-dev libxtst-dev
   clang libclang-rt-14-dev llvm-14 clang-format
 )
 missing=()
