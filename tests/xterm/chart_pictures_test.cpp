@@ -1,0 +1,200 @@
+// The chart screens of the release package in a real sixel terminal: xterm
+// in its VT340 mode, which answers that it shows sixel pictures, so the
+// programs choose pictures by themselves. The window is read back as pixels
+// and compared with the framebuffer the program had, which it prints as a
+// screen copy (a PNG beside the raw printer's file), scaled over the cells
+// as the terminal must show it.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/xterm_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using qc::testing::Pixels;
+using qc::testing::XtermSession;
+
+fs::path packageDir() { return fs::path(QC_SOURCE_DIR) / "build" / "package"; }
+
+// A working directory holding a copy of the demo data.
+struct DemoDir {
+  fs::path path;
+  DemoDir() {
+    char tmpl[] = "/tmp/qc-xterm-charts-XXXXXX";
+    path = ::mkdtemp(tmpl);
+    fs::copy(fs::path(QC_SOURCE_DIR) / "demo", path, fs::copy_options::recursive);
+  }
+  ~DemoDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// The screen copy: lit pixels black on white.
+struct Framebuffer {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> lit;
+};
+Framebuffer readScreenCopy(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Framebuffer f;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return f;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> gray(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr)) return f;
+  f.width = static_cast<int>(image.width);
+  f.height = static_cast<int>(image.height);
+  for (std::uint8_t g : gray) f.lit.push_back(g < 128 ? 1 : 0);
+  return f;
+}
+
+// The cells the picture covers: 80 by 25 centred in a larger terminal, the
+// rows above the last line in one of 25 rows or fewer.
+struct Area {
+  int top, left, rows;
+};
+Area pictureArea(int rows, int cols) {
+  if (rows > 25) return {(rows - 25) / 2, (cols - 80) / 2, 25};
+  return {0, (cols - 80) / 2, rows - 1};
+}
+
+// Text cells (1-based, inclusive) that the screen copy leaves blank.
+struct Cells {
+  int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
+  bool hold(int row, int col) const { return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol; }
+};
+
+// Compares the window with the framebuffer scaled over the area: picture
+// pixel (x, y) shows framebuffer pixel (x * W / width, y * H / height); the
+// picture's height is whole bands of six rows. Pixels of the cells left out
+// of the screen copy are not compared. Returns the differences as a
+// message, "" when there are none.
+std::string compare(const Pixels& window, const XtermSession& xterm, const Framebuffer& fb, Area a, Cells notCopied) {
+  const int width = 80 * xterm.cellWidth();
+  int height = a.rows * xterm.cellHeight();
+  height -= height % 6;
+  const int x0 = xterm.textLeft() + a.left * xterm.cellWidth();
+  const int y0 = xterm.textTop() + a.top * xterm.cellHeight();
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int fx = x * fb.width / width, fy = y * fb.height / height;
+      if (notCopied.hold(fy / (fb.height / 25) + 1, fx / (fb.width / 80) + 1)) continue;
+      const bool want = fb.lit[static_cast<std::size_t>(fy * fb.width + fx)];
+      const Pixels::Rgb c = window.at(x0 + x, y0 + y);
+      const bool got = c.r + c.g + c.b > 3 * 128;
+      if (got == want) continue;
+      if (wrong++ == 0)
+        first = "picture pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + (got ? "lit" : "dark");
+    }
+  if (wrong == 0) return "";
+  return std::to_string(wrong) + " pixels differ, the first " + first;
+}
+
+std::string saved(const Pixels& window, const std::string& name) {
+  const fs::path path = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".png");
+  return window.savePng(path) ? "window saved as " + path.string() : "window not saved";
+}
+
+// Waits until the window has stopped changing and shows `lit` pixels or
+// more in the area: the chart has come whole.
+Pixels settledChart(const XtermSession& xterm, Area a, int lit) {
+  Pixels last;
+  xterm.waitUntil(
+      [&](const Pixels& p) {
+        int n = 0;
+        for (int y = 0; y < a.rows * xterm.cellHeight(); ++y)
+          for (int x = 0; x < 80 * xterm.cellWidth(); ++x) {
+            Pixels::Rgb c = p.at(xterm.textLeft() + a.left * xterm.cellWidth() + x,
+                                 xterm.textTop() + a.top * xterm.cellHeight() + y);
+            n += c.r + c.g + c.b > 3 * 128;
+          }
+        const bool same = p.rgb == last.rgb;
+        last = p;
+        return n >= lit && same;
+      },
+      15000ms);
+  return last;
+}
+
+struct ChartRun {
+  const char* what;
+  std::vector<std::string> argv;  // in the package directory
+  int columns, rows;
+  const char* toChart;      // keys from the program's start to the chart
+  const char* print;        // the key that prints the screen copy
+  Cells notCopied;          // the keys' legend, left out of the copy
+  bool staysAfterPrinting;  // the chart is shown again after the copy (else the selection screen)
+};
+void PrintTo(const ChartRun& run, std::ostream* os) { *os << run.what; }
+
+class ChartPictures : public ::testing::TestWithParam<ChartRun> {};
+
+TEST_P(ChartPictures, TheWindowShowsTheFramebufferScaledOverTheCells) {
+  const ChartRun& run = GetParam();
+  DemoDir dir;
+  const fs::path printer = dir.path / "lpt";
+  std::vector<std::string> argv = run.argv;
+  argv[0] = (packageDir() / argv[0]).string();
+  XtermSession xterm({.argv = argv,
+                      .workdir = dir.path,
+                      .columns = run.columns,
+                      .rows = run.rows,
+                      .env = {{"QC_PRINTER", "raw:" + printer.string()}}});
+  const Area area = pictureArea(run.rows, run.columns);
+  xterm.type(run.toChart);
+  const Pixels window = settledChart(xterm, area, 2000);
+
+  xterm.type(run.print);
+  const fs::path copy = printer.string() + "-001.png";
+  for (int i = 0; i < 300 && !fs::exists(copy); ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(fs::exists(copy)) << "no screen copy printed; " << saved(xterm.capture(), "no-copy");
+  std::this_thread::sleep_for(100ms);  // written whole
+  const Framebuffer fb = readScreenCopy(copy);
+  ASSERT_GT(fb.width, 0) << copy;
+  EXPECT_EQ(compare(window, xterm, fb, area, run.notCopied), "") << saved(window, "chart-picture");
+  if (run.staysAfterPrinting) {
+    // What the printing changed on the screen (the legend blanked and drawn
+    // again, sent as the cell rows that changed) is put back: the window is
+    // as before.
+    EXPECT_TRUE(xterm.waitUntil([&](const Pixels& p) { return p.rgb == window.rgb; }))
+        << saved(xterm.capture(), "after-printing");
+  }
+
+  // Back to text: the picture goes, the selection screen is text again
+  // (its frame's colour, which a chart never has, on the first row).
+  xterm.type("{ESC}");
+  EXPECT_TRUE(xterm.waitUntil([&](const Pixels& p) {
+    const Pixels::Rgb c = p.at(xterm.textLeft() + (area.left + 1) * xterm.cellWidth() + 3,
+                               xterm.textTop() + area.top * xterm.cellHeight() + xterm.cellHeight() / 2);
+    return !c.black() && !c.white();
+  })) << saved(xterm.capture(), "after-chart");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReleasePackage, ChartPictures,
+    ::testing::Values(
+        ChartRun{"defchart_pchart_80x25", {"defchart"}, 80, 25, "{F4}1{ENTER}{F8}{F1}{F5}", "P", {}, false},
+        ChartRun{"doeview_response_plots_90x28",
+                 {"anova"},
+                 90,
+                 28,
+                 "{DOWN}{DOWN}{ENTER}1{ENTER}2{ENTER}",
+                 "{F10}",
+                 {1, 12, 63, 80},
+                 true}),
+    [](const ::testing::TestParamInfo<ChartRun>& p) { return std::string(p.param.what); });
+
+}  // namespace
