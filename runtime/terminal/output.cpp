@@ -39,7 +39,7 @@ void writeFrame(TerminalState& s, const TerminalFrame& next) {
     const std::size_t before = s.output.size();
     if (!updatePicture(s.caps, s.pictureShown, *next.picture, cleared, *s.encoder, s.output)) {
       // The encoder failed (out of memory): braille from the next screen on.
-      s.pictures.protocol = PictureProtocol::Braille;
+      s.pictureFailed = true;
       s.shows.known = false;
     }
     if (s.output.size() != before) s.shows.cursorRow = s.shows.cursorCol = -1;  // left where the picture ended
@@ -74,7 +74,8 @@ TerminalFrame frameOf(const Runtime& rt, TerminalState& s) {
   if (s.tooSmall) return tooSmallFrame(s.rows, s.cols);
   if (rt.graphics.mode != 0 && rt.graphics.width > 0) {
     choosePicturesOnce(s);
-    if (s.pictures.protocol != PictureProtocol::Braille) return composePictureFrame(rt, s.rows, s.cols, s.pictures);
+    if (s.pictures.protocol != PictureProtocol::Braille && !s.pictureFailed)
+      return composePictureFrame(rt, s.rows, s.cols, s.pictures);
   }
   return composeFrame(rt, s.rows, s.cols);
 }

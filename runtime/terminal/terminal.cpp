@@ -86,6 +86,7 @@ void attach(Runtime& rt) {
   s.picturesChosen = false;
   s.pictures = PictureChoice{};
   s.pictureShown = PictureShown{};
+  s.pictureFailed = false;
   const char* term = std::getenv("TERM");
   const std::string queries = detectionQueries(s.graphicsSetting, term ? term : "");
   s.asked = !queries.empty();

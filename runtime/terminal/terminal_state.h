@@ -3,6 +3,7 @@
 // (input), what it is sent (output) and the signals (signals).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -52,6 +53,9 @@ struct TerminalState {
   PictureChoice pictures;
   PictureShown pictureShown;
   const PictureEncoder* encoder = nullptr;  // loaded when pictures were chosen
+  // Set by a write (on either thread) whose encoding failed: braille from
+  // the next screen on.
+  std::atomic<bool> pictureFailed{false};
 
   // The signal handlers' notices to the key wait (signals.h).
   int resizePipe[2] = {-1, -1};
