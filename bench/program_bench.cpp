@@ -1,11 +1,12 @@
 // The package programs as a person meets them: the real programs of the
 // package directory, each started on a pseudo-terminal of 80 by 25
-// (TERM=xterm-256color) in a working directory of its own, watched from the
-// outside. What arrives on the terminal is fed into a small model of the
-// terminal's screen; the programs' processor time and write calls come from
-// /proc. Every wait has a time limit, every child is killed and reaped and
-// every working directory removed, so a program that fails or hangs ends
-// its benchmark with an error instead of hanging the run.
+// (TERM=xterm-256color, no QC_GRAPHICS unless a benchmark sets one) in a
+// working directory of its own, watched from the outside. What arrives on
+// the terminal is fed into a small model of the terminal's screen; the
+// programs' processor time and write calls come from /proc. Every wait has
+// a time limit, every child is killed and reaped and every working
+// directory removed, so a program that fails or hangs ends its benchmark
+// with an error instead of hanging the run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <poll.h>
@@ -73,12 +74,23 @@ std::string utf8(std::u32string_view text) {
 // movement, erasing with the current background, inserting and deleting
 // characters and lines, scrolling regions, repeating, colours, wrapping at
 // the right margin) and answers the cursor position and device attribute
-// queries; everything else is read and ignored.
+// queries; everything else is read and ignored. Control strings (OSC, DCS,
+// APC, PM, SOS) change no cell; the DCS and APC strings, which carry
+// pictures, are counted, and so are the pictures among them: a sixel picture
+// (DCS ... q ...) and a kitty picture shown (APC G with a=T or a=p, at its
+// last chunk).
 class TerminalModel {
  public:
   struct Cell {
     char32_t ch = U' ';
     int bg = defaultColour;
+    bool operator==(const Cell&) const = default;
+  };
+  // DCS and APC strings ended so far.
+  struct ControlStrings {
+    long long strings = 0;   // DCS and APC strings, complete
+    long long bytes = 0;     // their bytes, from the ESC that opens one to its terminator
+    long long pictures = 0;  // of them, the ends of pictures
   };
   static constexpr int defaultColour = -1;
   static constexpr int defaultForeground = -2;  // the background of reversed default text
@@ -127,6 +139,13 @@ class TerminalModel {
     return out;
   }
 
+  const ControlStrings& controlStrings() const { return strings_; }
+
+  // The same cells (characters and backgrounds) and the same cursor.
+  bool sameScreen(const TerminalModel& o) const {
+    return rows_ == o.rows_ && cols_ == o.cols_ && cells_ == o.cells_ && row_ == o.row_ && col_ == o.col_;
+  }
+
  private:
   enum class State { ground, escape, escapeIntermediate, csi, controlString, controlStringEscape };
 
@@ -170,13 +189,71 @@ class TerminalModel {
         if (b < 0x20 || b >= 0x30) state_ = State::ground;
         return;
       case State::csi: csiByte(b); return;
-      case State::controlString:  // OSC, DCS, APC, PM, SOS: read and ignored
-        if (b == 0x07) state_ = State::ground;
-        if (b == 0x1B) state_ = State::controlStringEscape;
+      case State::controlString:
+        if (b == 0x07 && stringKind_ == ']') {  // BEL ends an OSC only
+          endString(1);
+        } else if (b == 0x1B) {
+          state_ = State::controlStringEscape;
+        } else if (b == 0x18 || b == 0x1A) {  // CAN, SUB: the string is dropped
+          state_ = State::ground;
+        } else {
+          stringByte(b);
+        }
         return;
       case State::controlStringEscape:
-        state_ = b == 0x1B ? State::controlStringEscape : (b == '\\' ? State::ground : State::controlString);
+        if (b == '\\') {
+          endString(2);
+        } else {
+          // An escape sequence cuts the string off, unfinished.
+          escape(b);
+        }
         return;
+    }
+  }
+
+  void startString(unsigned char kind) {
+    state_ = State::controlString;
+    stringKind_ = static_cast<char>(kind);
+    stringHead_.clear();
+    stringHeadDone_ = false;
+    stringBytes_ = 2;
+  }
+
+  // The head of the string is kept: a DCS's parameters and final character,
+  // an APC's control data (up to the ';' before the payload).
+  void stringByte(unsigned char b) {
+    ++stringBytes_;
+    if (stringHeadDone_) return;
+    if ((stringKind_ == '_' && b == ';') || stringHead_.size() >= 128) {
+      stringHeadDone_ = true;
+      return;
+    }
+    stringHead_ += static_cast<char>(b);
+    if (stringKind_ == 'P' && !(b >= '0' && b <= '9') && b != ';') stringHeadDone_ = true;
+  }
+
+  void endString(int terminatorBytes) {
+    state_ = State::ground;
+    if (stringKind_ != 'P' && stringKind_ != '_') return;
+    ++strings_.strings;
+    strings_.bytes += stringBytes_ + terminatorBytes;
+    if (stringKind_ == 'P') {
+      if (!stringHead_.empty() && stringHead_.back() == 'q') ++strings_.pictures;
+      return;
+    }
+    if (stringHead_.empty() || stringHead_[0] != 'G') return;
+    // A kitty graphics command: keys and values, "a=T,f=32,...,m=1".
+    char action = 0, more = '0';
+    std::istringstream keys(stringHead_.substr(1));
+    for (std::string kv; std::getline(keys, kv, ',');) {
+      if (kv.size() < 3 || kv[1] != '=') continue;
+      if (kv[0] == 'a') action = kv[2];
+      if (kv[0] == 'm') more = kv[2];
+    }
+    if (action != 0) kittyShows_ = action == 'T' || action == 'p';
+    if (more == '0' && kittyShows_) {
+      ++strings_.pictures;
+      kittyShows_ = false;
     }
   }
 
@@ -206,7 +283,7 @@ class TerminalModel {
       case 'P':
       case '_':
       case '^':
-      case 'X': state_ = State::controlString; break;
+      case 'X': startString(b); break;
       case '7': saveCursor(); break;
       case '8': restoreCursor(); break;
       case 'D': lineFeed(); break;
@@ -495,6 +572,12 @@ class TerminalModel {
   char prefix_ = 0;
   char intermediate_ = 0;
   std::string replies_;
+  char stringKind_ = 0;  // the character after ESC that opened the control string
+  std::string stringHead_;
+  bool stringHeadDone_ = false;
+  long long stringBytes_ = 0;
+  bool kittyShows_ = false;  // a kitty picture to be shown is on its way, in chunks
+  ControlStrings strings_;
 };
 
 // ---------------------------------------------------------------------------
@@ -729,16 +812,30 @@ struct Wait {
   std::string problem;     // why not done
 };
 
+// How a program's terminal differs from the plain one: the pixels of one
+// cell (0: the window's size in pixels is not told) and the QC_GRAPHICS the
+// program gets (empty: none, so that it asks the terminal).
+struct TerminalSetup {
+  int cellWidth = 0, cellHeight = 0;
+  std::string graphics;
+};
+
 // A package program on a terminal of its own, killed and reaped at the end.
 class Program {
  public:
-  Program(const std::string& name, const fs::path& dir) : screen_(25, 80) {
+  Program(const std::string& name, const fs::path& dir, const TerminalSetup& setup = {})
+      : screen_(25, 80), cellWidth_(setup.cellWidth), cellHeight_(setup.cellHeight) {
     const std::string path = std::string(QC_PACKAGE_DIR) + "/" + name;
     if (::access(path.c_str(), X_OK) != 0) throw std::runtime_error(path + " is not there; build the package first");
     started_ = Clock::now();
-    pid_ = bench::forkOnTerminal(master_, 25, 80);
+    pid_ = bench::forkOnTerminal(master_, 25, 80, 80 * cellWidth_, 25 * cellHeight_);
     if (pid_ == 0) {
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      if (setup.graphics.empty()) {
+        ::unsetenv("QC_GRAPHICS");
+      } else {
+        ::setenv("QC_GRAPHICS", setup.graphics.c_str(), 1);
+      }
       ::execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -774,6 +871,8 @@ class Program {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_xpixel = static_cast<unsigned short>(cols * cellWidth_);
+    ws.ws_ypixel = static_cast<unsigned short>(rows * cellHeight_);
     screen_.resize(rows, cols);
     return ::ioctl(master_, TIOCSWINSZ, &ws) == 0;
   }
@@ -850,6 +949,7 @@ class Program {
   Clock::time_point started_{};
   Clock::time_point firstOutput_{};
   TerminalModel screen_;
+  int cellWidth_ = 0, cellHeight_ = 0;
 };
 
 constexpr const char* keyF1 = "\x1bOP";  // as an xterm sends it

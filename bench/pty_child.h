@@ -18,13 +18,16 @@
 
 namespace bench {
 
-// forkpty on a new terminal of rows by cols. The child (return value 0) gets
+// forkpty on a new terminal of rows by cols (and, where given, a window of
+// pixelWidth by pixelHeight pixels). The child (return value 0) gets
 // TERM=xterm-256color and no LINES or COLUMNS, so that the size comes from
 // the terminal; the parent gets the child's pid and the master side.
-inline pid_t forkOnTerminal(int& master, int rows, int cols) {
+inline pid_t forkOnTerminal(int& master, int rows, int cols, int pixelWidth = 0, int pixelHeight = 0) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+  ws.ws_ypixel = static_cast<unsigned short>(pixelHeight);
   pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) {
