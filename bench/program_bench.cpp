@@ -953,8 +953,12 @@ class Program {
 };
 
 constexpr const char* keyF1 = "\x1bOP";  // as an xterm sends it
-constexpr int quietMs = 200;             // no byte for this long: the program waits for a key
-constexpr int limitMs = 5000;            // for any one screen to appear
+constexpr const char* keyF4 = "\x1bOS";
+constexpr const char* keyF5 = "\x1b[15~";
+constexpr const char* keyF8 = "\x1b[19~";
+constexpr const char* keyEsc = "\x1b";
+constexpr int quietMs = 200;   // no byte for this long: the program waits for a key
+constexpr int limitMs = 5000;  // for any one screen to appear
 
 std::function<bool(const TerminalModel&)> shows(const ExpectedScreen& e) {
   return [&e](const TerminalModel& t) { return firstDifference(t, e).empty(); };
@@ -977,6 +981,36 @@ Wait openPartDetail(Program& p) {
   }
   w = p.waitFor([](const TerminalModel& t) { return showsPartDetail(t); }, quietMs, limitMs);
   if (!w.done) w.problem = "part detail: " + w.problem;
+  return w;
+}
+
+// A text at (row, column) of the terminal's screen.
+struct ScreenText {
+  int row, col;
+  std::u32string_view text;
+};
+
+bool showsTexts(const TerminalModel& t, const std::vector<ScreenText>& texts) {
+  return std::all_of(texts.begin(), texts.end(), [&](const ScreenText& s) { return t.textAt(s.row, s.col, s.text); });
+}
+
+// Types `keys` and waits until the screen shows `texts` and the program is
+// quiet; the problem is labelled with `what`.
+Wait keysTo(Program& p, std::string_view keys, std::vector<ScreenText> texts, const std::string& what) {
+  Wait w;
+  if (!p.type(keys)) {
+    w.problem = what + ": cannot type";
+    return w;
+  }
+  w = p.waitFor([&texts](const TerminalModel& t) { return showsTexts(t, texts); }, quietMs, limitMs);
+  if (!w.done) {
+    w.problem = what + ": " + w.problem;
+    for (const ScreenText& s : texts)
+      if (!p.screen().textAt(s.row, s.col, s.text)) {
+        w.problem += "; row " + std::to_string(s.row) + ": \"" + utf8(p.screen().rowText(s.row)) + "\"";
+        break;
+      }
+  }
   return w;
 }
 
@@ -1177,5 +1211,102 @@ void BM_ProgramFullRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProgramFullRedraw)->ArgName("resize")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Reported, with no goal set: the bytes on the terminal and the chart
+// program's write calls for one chart screen and for the way back from it,
+// in each of the three ways of showing the graphics screen. The terminal's
+// window is 640 by 400 pixels (cells of 8 by 16, told by the kernel's window
+// size) and QC_GRAPHICS is braille, sixel or kitty, so that the program
+// waits for no answer. With the demo data, F4 on the option menu and 1
+// retrieve part 1 (BRACKET-100, its study 2 of 25 samples), F8 opens the
+// reports menu and F1 the P-chart selection screen, where F5 displays the
+// chart: show_bytes is what the terminal received until the chart was whole
+// (braille: the chart's texts on the screen; a picture: the picture's last
+// control string arrived and every cell of the screen blank, none of the
+// picture's bytes taken for text) and the program quiet, show_writes the program's write calls meanwhile (syscw of
+// /proc/<pid>/io), show_picture_bytes the bytes of the DCS and APC strings
+// among show_bytes, show_strings their number, and show_ms the time from F5
+// to the byte that completed the chart. Then Esc: leave_bytes and
+// leave_writes until the selection screen was again, cell for cell and with
+// its cursor, what it was before F5.
+void BM_ProgramChartPicture(benchmark::State& state, const char* protocol) {
+  const bool braille = std::string_view(protocol) == "braille";
+  const ExpectedScreen menu = defchartOptionMenu();
+  const TerminalSetup setup{8, 16, protocol};
+  try {
+    WorkDir dir;
+    for (auto _ : state) {
+      Program p("defchart", dir.path(), setup);
+      std::string problem = openOptionMenu(p, menu);
+      auto step = [&](std::string_view keys, std::vector<ScreenText> texts, const std::string& what) {
+        if (!problem.empty()) return;
+        if (Wait w = keysTo(p, keys, std::move(texts), what); !w.done) problem = w.problem;
+      };
+      step(keyF4, {{2, 65, U"RETRIEVE"}, {5, 10, U"BRACKET-100"}, {17, 3, U"Enter Selection:"}}, "part list");
+      step("1\r", {{2, 51, U"OPTION MENU"}, {11, 52, U"<F8> Reports"}}, "option menu after the retrieve");
+      step(keyF8, {{2, 9, U"REPORTS"}, {5, 4, U"<F1> P-Chart"}, {17, 10, U"BRACKET-100"}}, "reports menu");
+      step(keyF1, {{4, 4, U"P-Chart"}, {4, 20, U"- Samples  1 to  25"}, {19, 2, U"<F5> Display Chart"}},
+           "P-chart selection");
+      if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        break;
+      }
+      const TerminalModel selection = p.screen();
+
+      const TerminalModel::ControlStrings stringsBefore = p.screen().controlStrings();
+      WriteCounts before = writeCounts(p.pid());
+      const auto typed = Clock::now();
+      Wait shown;
+      if (!p.type(keyF5)) problem = "cannot type F5";
+      if (problem.empty()) {
+        const std::vector<ScreenText> chartTexts = {
+            {1, 18, U"BENCHMARK QUALITY DEPT."}, {3, 48, U"PART NO.: BRACKET-100"}, {5, 22, U"P-CHART"},
+            {11, 48, U"SAMPLES 1 - 25"},         {20, 49, U"ANALYSIS BASED ON"},    {21, 49, U"NUMBER DEFECTIVE"}};
+        shown = p.waitFor(
+            [&](const TerminalModel& t) {
+              if (braille) return showsTexts(t, chartTexts);
+              if (t.controlStrings().pictures == stringsBefore.pictures) return false;
+              for (int r = 1; r <= t.rows(); ++r)
+                if (t.rowText(r) != std::u32string(static_cast<std::size_t>(t.cols()), U' ')) return false;
+              return true;
+            },
+            quietMs, limitMs);
+        if (!shown.done) {
+          problem = std::string("chart: ") + shown.problem + "; row 5: \"" + utf8(p.screen().rowText(5)) + "\"";
+        }
+      }
+      WriteCounts after = writeCounts(p.pid());
+      const TerminalModel::ControlStrings stringsAfter = p.screen().controlStrings();
+
+      WriteCounts beforeLeave = writeCounts(p.pid());
+      Wait left;
+      if (problem.empty() && !p.type(keyEsc)) problem = "cannot type Esc";
+      if (problem.empty()) {
+        left = p.waitFor([&](const TerminalModel& t) { return t.sameScreen(selection); }, quietMs, limitMs);
+        if (!left.done) {
+          problem =
+              "back at the selection screen: " + left.problem + "; row 4: \"" + utf8(p.screen().rowText(4)) + "\"";
+        }
+      }
+      WriteCounts afterLeave = writeCounts(p.pid());
+      if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        break;
+      }
+      state.counters["show_bytes"] = static_cast<double>(shown.bytes);
+      state.counters["show_writes"] = static_cast<double>(after.calls - before.calls);
+      state.counters["show_picture_bytes"] = static_cast<double>(stringsAfter.bytes - stringsBefore.bytes);
+      state.counters["show_strings"] = static_cast<double>(stringsAfter.strings - stringsBefore.strings);
+      state.counters["show_ms"] = millisecondsBetween(typed, shown.at);
+      state.counters["leave_bytes"] = static_cast<double>(left.bytes);
+      state.counters["leave_writes"] = static_cast<double>(afterLeave.calls - beforeLeave.calls);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK_CAPTURE(BM_ProgramChartPicture, braille, "braille")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramChartPicture, sixel, "sixel")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramChartPicture, kitty, "kitty")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
