@@ -27,6 +27,8 @@ void writeFrame(TerminalState& s, const TerminalFrame& next) {
     s.entered = true;
     s.pictureShown.shown = false;
   }
+  s.output += s.queries;  // with the first screen, in its write
+  s.queries.clear();
   if (s.pictureShown.shown && !next.picture) {
     // Back to text: the picture goes, and the screen is drawn whole, which
     // clears what is left of it.
@@ -53,6 +55,13 @@ void writeFrame(TerminalState& s, const TerminalFrame& next) {
 void choosePicturesOnce(TerminalState& s) {
   if (s.picturesChosen) return;
   s.picturesChosen = true;
+  if (!s.queries.empty()) {
+    // A graphics screen before any other: the questions go out first (no
+    // show may be writing meanwhile).
+    cancelShow();
+    writeAll(s.queries.data(), s.queries.size());
+    s.queries.clear();
+  }
   if (s.asked && !s.detection.answered && s.graphicsSetting == GraphicsSetting::Auto) awaitReplies(s, answerWait);
   s.pictures = choosePictures(s.graphicsSetting, s.detection, s.pixelWidth, s.pixelHeight, s.rows, s.cols);
   if (s.pictures.protocol == PictureProtocol::Braille) return;

@@ -81,16 +81,16 @@ void attach(Runtime& rt) {
   s.keys.clear();
   enterKeyMode(s);
   measure(s);
-  // What the terminal can show is asked now; the answers come with the keys.
+  // What the terminal can show is asked with the first screen; the answers
+  // come with the keys.
   s.detection = PictureDetection{};
   s.picturesChosen = false;
   s.pictures = PictureChoice{};
   s.pictureShown = PictureShown{};
   s.pictureFailed = false;
   const char* term = std::getenv("TERM");
-  const std::string queries = detectionQueries(s.graphicsSetting, term ? term : "");
-  s.asked = !queries.empty();
-  if (s.asked) writeAll(queries.data(), queries.size());
+  s.queries = detectionQueries(s.graphicsSetting, term ? term : "");
+  s.asked = !s.queries.empty();
   setConsole(rt);
 }
 

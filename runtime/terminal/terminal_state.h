@@ -47,7 +47,8 @@ struct TerminalState {
   // at the start, the choice made when the first graphics screen was shown,
   // and the picture shown.
   GraphicsSetting graphicsSetting = GraphicsSetting::Auto;
-  bool asked = false;
+  bool asked = false;   // there are questions (sent with the first screen)
+  std::string queries;  // the questions not yet sent
   PictureDetection detection;
   bool picturesChosen = false;
   PictureChoice pictures;
