@@ -28,7 +28,17 @@ bool encode(EncodedAs as, const std::uint8_t* rgba, int width, int height, int c
     chafa_canvas_config_set_geometry(config, cols, rows);
     chafa_canvas_config_set_cell_geometry(config, width / cols, height / rows);
   }
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  if (as == EncodedAs::Sixel) {
+    // The picture is white on black only: a palette of just those two.
+    // Chafa's palette of true colour for sixels is sampled and averaged,
+    // and gives white as 99 per cent grey and greys that are not in the
+    // picture.
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+    chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
+    chafa_canvas_config_set_bg_color(config, 0x000000);
+  } else {
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  }
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   ChafaCanvas* canvas = chafa_canvas_new(config);

@@ -18,7 +18,8 @@ struct PictureEncoder {
   // Appends the picture (RGBA, width by height pixels, shown at the cursor
   // over cols by rows cells) to `out`; false when the encoding failed. A
   // sixel picture is one cell of width by height pixels (its height whole
-  // bands of six rows), so that nothing is scaled on the way.
+  // bands of six rows), so that nothing is scaled on the way, in white and
+  // black only: each pixel the nearer of the two.
   bool (*encode)(EncodedAs as, const std::uint8_t* rgba, int width, int height, int cols, int rows, std::string& out);
 };
 
