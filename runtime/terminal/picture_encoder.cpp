@@ -1,8 +1,9 @@
 // The picture encoder module (libqcpicture.so): pictures in the terminal's
-// protocol through chafa, which the programs load only when a terminal shows
-// pictures (runtime/terminal/picture_module.h).
+// protocol, sixel through chafa, which the programs load only when a
+// terminal shows pictures (runtime/terminal/picture_module.h).
 #include <chafa.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,34 +12,22 @@
 namespace rt::terminal {
 namespace {
 
-bool encode(EncodedAs as, const std::uint8_t* rgba, int width, int height, int cols, int rows, std::string& out) {
-  if (width <= 0 || height <= 0 || cols <= 0 || rows <= 0) return false;
+// A sixel picture of one cell of the picture's own size: the canvas is the
+// picture, pixel for pixel, and chafa scales nothing.
+bool encodeSixel(const std::uint8_t* rgba, int width, int height, std::string& out) {
   // The work stays on the calling thread: no pool of threads that would
   // take the program's signals.
   chafa_set_n_threads(1);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  if (as == EncodedAs::Sixel) {
-    // One cell of the picture's own size: the canvas is the picture, pixel
-    // for pixel, and chafa scales nothing.
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_geometry(config, 1, 1);
-    chafa_canvas_config_set_cell_geometry(config, width, height);
-  } else {
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
-    chafa_canvas_config_set_geometry(config, cols, rows);
-    chafa_canvas_config_set_cell_geometry(config, width / cols, height / rows);
-  }
-  if (as == EncodedAs::Sixel) {
-    // The picture is white on black only: a palette of just those two.
-    // Chafa's palette of true colour for sixels is sampled and averaged,
-    // and gives white as 99 per cent grey and greys that are not in the
-    // picture.
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
-    chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
-    chafa_canvas_config_set_bg_color(config, 0x000000);
-  } else {
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  }
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  chafa_canvas_config_set_geometry(config, 1, 1);
+  chafa_canvas_config_set_cell_geometry(config, width, height);
+  // The picture is white on black only: a palette of just those two.
+  // Chafa's palette of true colour for sixels is sampled and averaged, and
+  // gives white as 99 per cent grey and greys that are not in the picture.
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+  chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
+  chafa_canvas_config_set_bg_color(config, 0x000000);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   ChafaCanvas* canvas = chafa_canvas_new(config);
@@ -53,6 +42,45 @@ bool encode(EncodedAs as, const std::uint8_t* rgba, int width, int height, int c
   chafa_term_info_unref(info);
   chafa_canvas_unref(canvas);
   return done;
+}
+
+// A kitty picture: the RGBA itself (f=32) in base64, sent in chunks of 4096
+// characters (m=1 while more follow), the first placing it over cols by rows
+// cells. Not through chafa: its kitty output garbles the last byte of each
+// of its chunks of 512 bytes.
+void encodeKitty(const std::uint8_t* rgba, int width, int height, int cols, int rows, std::string& out) {
+  static constexpr char digit[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  std::string base64;
+  base64.reserve((size + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= size; i += 3) {
+    const unsigned v = (unsigned{rgba[i]} << 16) | (unsigned{rgba[i + 1]} << 8) | rgba[i + 2];
+    base64 += {digit[v >> 18], digit[(v >> 12) & 63], digit[(v >> 6) & 63], digit[v & 63]};
+  }
+  if (i < size) {
+    const unsigned v = (unsigned{rgba[i]} << 16) | (i + 1 < size ? unsigned{rgba[i + 1]} << 8 : 0u);
+    base64 += {digit[v >> 18], digit[(v >> 12) & 63], i + 1 < size ? digit[(v >> 6) & 63] : '=', '='};
+  }
+  constexpr std::size_t chunk = 4096;
+  for (std::size_t at = 0; at < base64.size(); at += chunk) {
+    out += "\x1b_G";
+    if (at == 0)
+      out += "a=T,f=32,s=" + std::to_string(width) + ",v=" + std::to_string(height) + ",c=" + std::to_string(cols) +
+             ",r=" + std::to_string(rows) + ",";
+    out += at + chunk < base64.size() ? "m=1;" : "m=0;";
+    out.append(base64, at, chunk);
+    out += "\x1b\\";
+  }
+}
+
+bool encode(EncodedAs as, const std::uint8_t* rgba, int width, int height, int cols, int rows, std::string& out) {
+  if (width <= 0 || height <= 0 || cols <= 0 || rows <= 0) return false;
+  if (as == EncodedAs::Kitty) {
+    encodeKitty(rgba, width, height, cols, rows, out);
+    return true;
+  }
+  return encodeSixel(rgba, width, height, out);
 }
 
 }  // namespace
