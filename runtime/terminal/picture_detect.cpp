@@ -81,8 +81,8 @@ PictureChoice choosePictures(GraphicsSetting setting, const PictureDetection& d,
     case GraphicsSetting::Sixel: c.protocol = PictureProtocol::Sixel; break;
     case GraphicsSetting::Kitty: c.protocol = PictureProtocol::Kitty; break;
     case GraphicsSetting::Auto:
-      // Sixel first where both are offered: a two-colour chart is a tenth
-      // of the bytes.
+      // Sixel first where both are offered: the terminals that offer both
+      // implement sixel the more completely.
       c.protocol = !d.answered || c.cellWidth == 0 ? PictureProtocol::Braille
                    : d.sixel                       ? PictureProtocol::Sixel
                    : d.kitty                       ? PictureProtocol::Kitty

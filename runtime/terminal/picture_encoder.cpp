@@ -1,11 +1,15 @@
 // The picture encoder module (libqcpicture.so): pictures in the terminal's
-// protocol, sixel through chafa, which the programs load only when a
+// protocol (sixel through chafa, kitty's base64 through glib's, which chafa
+// brings, and zlib), which the programs load only when a
 // terminal shows pictures (runtime/terminal/picture_module.h).
 #include <chafa.h>
+#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/terminal/picture_module.h"
 
@@ -44,42 +48,36 @@ bool encodeSixel(const std::uint8_t* rgba, int width, int height, std::string& o
   return done;
 }
 
-// A kitty picture: the RGBA itself (f=32) in base64, sent in chunks of 4096
-// characters (m=1 while more follow), the first placing it over cols by rows
-// cells. Not through chafa: its kitty output garbles the last byte of each
-// of its chunks of 512 bytes.
-void encodeKitty(const std::uint8_t* rgba, int width, int height, int cols, int rows, std::string& out) {
-  static constexpr char digit[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  std::string base64;
-  base64.reserve((size + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= size; i += 3) {
-    const unsigned v = (unsigned{rgba[i]} << 16) | (unsigned{rgba[i + 1]} << 8) | rgba[i + 2];
-    base64 += {digit[v >> 18], digit[(v >> 12) & 63], digit[(v >> 6) & 63], digit[v & 63]};
-  }
-  if (i < size) {
-    const unsigned v = (unsigned{rgba[i]} << 16) | (i + 1 < size ? unsigned{rgba[i + 1]} << 8 : 0u);
-    base64 += {digit[v >> 18], digit[(v >> 12) & 63], i + 1 < size ? digit[(v >> 6) & 63] : '=', '='};
-  }
-  constexpr std::size_t chunk = 4096;
-  for (std::size_t at = 0; at < base64.size(); at += chunk) {
+// A kitty picture: the RGBA itself (f=32), compressed with zlib (o=z; a
+// two-colour chart shrinks a hundredfold) and sent as base64 in chunks of
+// 4096 characters (m=1 while more follow), the first placing it over cols by
+// rows cells. Not through chafa: its kitty output sends the pixels
+// uncompressed and garbles the last byte of each of its chunks of 512 bytes.
+bool encodeKitty(const std::uint8_t* rgba, int width, int height, int cols, int rows, std::string& out) {
+  const uLong size = static_cast<uLong>(width) * static_cast<uLong>(height) * 4;
+  std::vector<Bytef> packed(compressBound(size));
+  uLongf packedSize = packed.size();
+  if (compress2(packed.data(), &packedSize, rgba, size, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+  gchar* base64 = g_base64_encode(packed.data(), packedSize);
+  if (base64 == nullptr) return false;
+  const std::string_view text(base64);
+  constexpr std::size_t chunk = 4096;  // a multiple of 4: no chunk but the last is padded
+  for (std::size_t at = 0; at < text.size(); at += chunk) {
     out += "\x1b_G";
     if (at == 0)
-      out += "a=T,f=32,s=" + std::to_string(width) + ",v=" + std::to_string(height) + ",c=" + std::to_string(cols) +
+      out += "a=T,f=32,o=z,s=" + std::to_string(width) + ",v=" + std::to_string(height) + ",c=" + std::to_string(cols) +
              ",r=" + std::to_string(rows) + ",";
-    out += at + chunk < base64.size() ? "m=1;" : "m=0;";
-    out.append(base64, at, chunk);
+    out += at + chunk < text.size() ? "m=1;" : "m=0;";
+    out += text.substr(at, chunk);
     out += "\x1b\\";
   }
+  g_free(base64);
+  return true;
 }
 
 bool encode(EncodedAs as, const std::uint8_t* rgba, int width, int height, int cols, int rows, std::string& out) {
   if (width <= 0 || height <= 0 || cols <= 0 || rows <= 0) return false;
-  if (as == EncodedAs::Kitty) {
-    encodeKitty(rgba, width, height, cols, rows, out);
-    return true;
-  }
+  if (as == EncodedAs::Kitty) return encodeKitty(rgba, width, height, cols, rows, out);
   return encodeSixel(rgba, width, height, out);
 }
 

@@ -1,6 +1,7 @@
 #include "support/picture_decode.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -234,6 +235,22 @@ bool decodeKitty(std::string_view bytes, KittyPicture& picture, std::string& pro
   if (!toInt(c, "s", w) || !toInt(c, "v", h)) {
     problem = "the first chunk gives no size s, v";
     return false;
+  }
+  if (c.count("o") != 0) {
+    // Compressed with zlib: inflated here to the size the picture must have.
+    if (c.at("o") != "z") {
+      problem = "the picture is compressed as o=" + c.at("o");
+      return false;
+    }
+    std::string inflated(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 + 1, '\0');
+    uLongf length = inflated.size();
+    if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &length, reinterpret_cast<const Bytef*>(rgba.data()),
+                   rgba.size()) != Z_OK) {
+      problem = "the payload (o=z) does not inflate";
+      return false;
+    }
+    inflated.resize(length);
+    rgba = std::move(inflated);
   }
   if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
     problem = "the payload holds " + std::to_string(rgba.size()) + " bytes for " + std::to_string(w) + " by " +

@@ -54,7 +54,7 @@ bool decodeBase64(std::string_view text, std::string& bytes);
 // A kitty picture: escape sequences ESC _ G control[;payload] ESC \, every
 // one but the last with m=1, the last with m=0 (or none when it is the only
 // one); the payloads, each base64 of its own, are together the f=32 RGBA
-// of s by v pixels.
+// of s by v pixels, compressed with zlib when the first chunk says o=z.
 struct KittyPicture {
   std::map<std::string, std::string> control;  // the first chunk's keys
   int chunks = 0;
