@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ inline constexpr PictureTerminal pictureTerminals[] = {
     {"80x24 of 10x20: 23 rows, 800x460, sixel 456", 24, 80, 10, 20},
     {"83x27 of 7x13: 25 rows at 1,1, 560x325, sixel 324", 27, 83, 7, 13},
 };
+
+// A display type (of SP.DAT, of EXPT.CNF) and the graphics screen the
+// programs draw on with it.
+struct PictureDisplay {
+  const char* type;
+  int mode, width, height;
+};
+inline void PrintTo(const PictureDisplay& d, std::ostream* os) { *os << "display type " << d.type; }
+inline constexpr PictureDisplay pictureDisplays[] = {{"C", 2, 640, 200}, {"H", 3, 720, 348}};
 
 // xterm's cursor move; the rest of the description is not used.
 inline rt::terminal::TerminalCaps pictureCaps() {

@@ -5,7 +5,6 @@
 // screen copy (a PNG beside the raw printer's file), scaled over the cells
 // as the terminal must show it.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,13 +14,21 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/picture_decode.h"
 #include "tests/support/xterm_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using qc::testing::CellArea;
+using qc::testing::expectedPicture;
+using qc::testing::expectedPictureArea;
+using qc::testing::expectedPictureHeight;
+using qc::testing::expectedPictureWidth;
 using qc::testing::Pixels;
+using qc::testing::readPng;
+using qc::testing::RgbaImage;
 using qc::testing::XtermSession;
 
 fs::path packageDir() { return fs::path(QC_SOURCE_DIR) / "build" / "package"; }
@@ -40,33 +47,26 @@ struct DemoDir {
   }
 };
 
-// The screen copy: lit pixels black on white.
-struct Framebuffer {
-  int width = 0, height = 0;
+// The screen copy (lit pixels black on white) as the picture the window
+// must show: lit white, the framebuffer scaled over the area's cells.
+struct Expected {
+  CellArea area;
+  RgbaImage picture;
+  int fbWidth = 0, fbHeight = 0;
+};
+Expected expectedFromScreenCopy(const fs::path& file, const XtermSession& xterm, int rows, int cols,
+                                std::string& problem) {
+  Expected e;
+  RgbaImage copy;
+  if (!readPng(file, copy, problem)) return e;
   std::vector<std::uint8_t> lit;
-};
-Framebuffer readScreenCopy(const fs::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Framebuffer f;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return f;
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<std::uint8_t> gray(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr)) return f;
-  f.width = static_cast<int>(image.width);
-  f.height = static_cast<int>(image.height);
-  for (std::uint8_t g : gray) f.lit.push_back(g < 128 ? 1 : 0);
-  return f;
-}
-
-// The cells the picture covers: 80 by 25 centred in a larger terminal, the
-// rows above the last line in one of 25 rows or fewer.
-struct Area {
-  int top, left, rows;
-};
-Area pictureArea(int rows, int cols) {
-  if (rows > 25) return {(rows - 25) / 2, (cols - 80) / 2, 25};
-  return {0, (cols - 80) / 2, rows - 1};
+  for (std::size_t i = 0; i < copy.rgba.size(); i += 4) lit.push_back(copy.rgba[i] < 128 ? 1 : 0);
+  e.area = expectedPictureArea(rows, cols);
+  e.fbWidth = copy.width;
+  e.fbHeight = copy.height;
+  e.picture = expectedPicture(copy.width, copy.height, lit, expectedPictureWidth(e.area, xterm.cellWidth()),
+                              expectedPictureHeight(e.area, xterm.cellHeight(), /*sixel=*/true));
+  return e;
 }
 
 // Text cells (1-based, inclusive) that the screen copy leaves blank.
@@ -75,24 +75,21 @@ struct Cells {
   bool hold(int row, int col) const { return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol; }
 };
 
-// Compares the window with the framebuffer scaled over the area: picture
-// pixel (x, y) shows framebuffer pixel (x * W / width, y * H / height); the
-// picture's height is whole bands of six rows. Pixels of the cells left out
-// of the screen copy are not compared. Returns the differences as a
-// message, "" when there are none.
-std::string compare(const Pixels& window, const XtermSession& xterm, const Framebuffer& fb, Area a, Cells notCopied) {
-  const int width = 80 * xterm.cellWidth();
-  int height = a.rows * xterm.cellHeight();
-  height -= height % 6;
-  const int x0 = xterm.textLeft() + a.left * xterm.cellWidth();
-  const int y0 = xterm.textTop() + a.top * xterm.cellHeight();
+// Compares the window with the expected picture at the area's corner (a
+// window pixel is lit when it is brighter than half). Pixels of the cells
+// left out of the screen copy are not compared. Returns the differences as
+// a message, "" when there are none.
+std::string compare(const Pixels& window, const XtermSession& xterm, const Expected& e, Cells notCopied) {
+  const int x0 = xterm.textLeft() + e.area.left * xterm.cellWidth();
+  const int y0 = xterm.textTop() + e.area.top * xterm.cellHeight();
+  const RgbaImage& p = e.picture;
   int wrong = 0;
   std::string first;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int fx = x * fb.width / width, fy = y * fb.height / height;
-      if (notCopied.hold(fy / (fb.height / 25) + 1, fx / (fb.width / 80) + 1)) continue;
-      const bool want = fb.lit[static_cast<std::size_t>(fy * fb.width + fx)];
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const int fx = x * e.fbWidth / p.width, fy = y * e.fbHeight / p.height;
+      if (notCopied.hold(fy / (e.fbHeight / 25) + 1, fx / (e.fbWidth / 80) + 1)) continue;
+      const bool want = p.rgba[static_cast<std::size_t>((y * p.width + x) * 4)] != 0;
       const Pixels::Rgb c = window.at(x0 + x, y0 + y);
       const bool got = c.r + c.g + c.b > 3 * 128;
       if (got == want) continue;
@@ -110,7 +107,7 @@ std::string saved(const Pixels& window, const std::string& name) {
 
 // Waits until the window has stopped changing and shows `lit` pixels or
 // more in the area: the chart has come whole.
-Pixels settledChart(const XtermSession& xterm, Area a, int lit) {
+Pixels settledChart(const XtermSession& xterm, CellArea a, int lit) {
   Pixels last;
   xterm.waitUntil(
       [&](const Pixels& p) {
@@ -153,7 +150,7 @@ TEST_P(ChartPictures, TheWindowShowsTheFramebufferScaledOverTheCells) {
                       .columns = run.columns,
                       .rows = run.rows,
                       .env = {{"QC_PRINTER", "raw:" + printer.string()}}});
-  const Area area = pictureArea(run.rows, run.columns);
+  const CellArea area = expectedPictureArea(run.rows, run.columns);
   xterm.type(run.toChart);
   const Pixels window = settledChart(xterm, area, 2000);
 
@@ -162,9 +159,10 @@ TEST_P(ChartPictures, TheWindowShowsTheFramebufferScaledOverTheCells) {
   for (int i = 0; i < 300 && !fs::exists(copy); ++i) std::this_thread::sleep_for(20ms);
   ASSERT_TRUE(fs::exists(copy)) << "no screen copy printed; " << saved(xterm.capture(), "no-copy");
   std::this_thread::sleep_for(100ms);  // written whole
-  const Framebuffer fb = readScreenCopy(copy);
-  ASSERT_GT(fb.width, 0) << copy;
-  EXPECT_EQ(compare(window, xterm, fb, area, run.notCopied), "") << saved(window, "chart-picture");
+  std::string problem;
+  const Expected expected = expectedFromScreenCopy(copy, xterm, run.rows, run.columns, problem);
+  ASSERT_EQ(problem, "") << copy;
+  EXPECT_EQ(compare(window, xterm, expected, run.notCopied), "") << saved(window, "chart-picture");
   if (run.staysAfterPrinting) {
     // What the printing changed on the screen (the legend blanked and drawn
     // again, sent as the cell rows that changed) is put back: the window is

@@ -19,17 +19,11 @@ namespace defchart::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using qc::testing::PictureDisplay;
+using qc::testing::pictureDisplays;
 using qc::testing::pictureTerminals;
 
-// A display type of SP.DAT and the graphics screen it draws the charts on.
-struct Display {
-  const char* type;
-  int mode, width, height;
-};
-void PrintTo(const Display& d, std::ostream* os) { *os << "display type " << d.type; }
-const Display displays[] = {{"C", 2, 640, 200}, {"H", 3, 720, 348}};
-
-class ChartPictures : public DefchartTest, public ::testing::WithParamInterface<Display> {
+class ChartPictures : public DefchartTest, public ::testing::WithParamInterface<PictureDisplay> {
  protected:
   void SetUp() override {
     DefchartTest::SetUp();
@@ -71,8 +65,8 @@ TEST_P(ChartPictures, ParetoScreenIsTheScaledFramebuffer) {
   expectPictures();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDisplays, ChartPictures, ::testing::ValuesIn(displays),
-                         [](const ::testing::TestParamInfo<Display>& p) {
+INSTANTIATE_TEST_SUITE_P(BothDisplays, ChartPictures, ::testing::ValuesIn(pictureDisplays),
+                         [](const ::testing::TestParamInfo<PictureDisplay>& p) {
                            return std::string("Display") + p.param.type;
                          });
 

@@ -17,17 +17,11 @@
 namespace doeview::testing {
 namespace {
 
+using qc::testing::PictureDisplay;
+using qc::testing::pictureDisplays;
 using qc::testing::pictureTerminals;
 
-// A display type of EXPT.CNF and the graphics screen it draws the plots on.
-struct Display {
-  const char* type;
-  int mode, width, height;
-};
-void PrintTo(const Display& d, std::ostream* os) { *os << "display type " << d.type; }
-const Display displays[] = {{"C", 2, 640, 200}, {"H", 3, 720, 348}};
-
-class PlotPictures : public DoeviewTest, public ::testing::WithParamInterface<Display> {
+class PlotPictures : public DoeviewTest, public ::testing::WithParamInterface<PictureDisplay> {
  protected:
   void SetUp() override {
     DoeviewTest::SetUp();
@@ -56,8 +50,8 @@ TEST_P(PlotPictures, ResponsePlotScreenIsTheScaledFramebuffer) {
   EXPECT_TRUE(qc::testing::kittyPictureShowsTheFramebuffer(rt, pictureTerminals[1]));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDisplays, PlotPictures, ::testing::ValuesIn(displays),
-                         [](const ::testing::TestParamInfo<Display>& p) {
+INSTANTIATE_TEST_SUITE_P(BothDisplays, PlotPictures, ::testing::ValuesIn(pictureDisplays),
+                         [](const ::testing::TestParamInfo<PictureDisplay>& p) {
                            return std::string("Display") + p.param.type;
                          });
 
