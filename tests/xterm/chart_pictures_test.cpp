@@ -181,6 +181,22 @@ TEST_P(ChartPictures, TheWindowShowsTheFramebufferScaledOverTheCells) {
   })) << saved(xterm.capture(), "after-chart");
 }
 
+// Ctrl+Z on a chart gives the terminal back to the shell (the picture goes
+// with the screen the program had taken); fg brings the same picture back.
+TEST(ChartPicturesStopped, ComeBackWhole) {
+  DemoDir dir;
+  XtermSession xterm({.argv = {"bash", "--norc", "--noprofile", "-i"}, .workdir = dir.path});
+  const CellArea area = expectedPictureArea(25, 80);
+  xterm.type((packageDir() / "defchart").string() + "{ENTER}");
+  xterm.type("{F4}1{ENTER}{F8}{F1}{F5}");
+  const Pixels chart = settledChart(xterm, area, 2000);
+  xterm.type("{CTRL+Z}");
+  ASSERT_TRUE(xterm.waitUntil([&](const Pixels& p) { return p.rgb != chart.rgb; })) << "still the chart";
+  xterm.type("fg{ENTER}");
+  EXPECT_TRUE(xterm.waitUntil([&](const Pixels& p) { return p.rgb == chart.rgb; }))
+      << saved(xterm.capture(), "after-fg");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ReleasePackage, ChartPictures,
     ::testing::Values(
