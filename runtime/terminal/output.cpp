@@ -55,10 +55,11 @@ void writeFrame(TerminalState& s, const TerminalFrame& next) {
 void choosePicturesOnce(TerminalState& s) {
   if (s.picturesChosen) return;
   s.picturesChosen = true;
+  // No show may be writing meanwhile (the one scheduled, if any, is made
+  // again by the caller).
+  cancelShow();
   if (!s.queries.empty()) {
-    // A graphics screen before any other: the questions go out first (no
-    // show may be writing meanwhile).
-    cancelShow();
+    // A graphics screen before any other: the questions go out first.
     writeAll(s.queries.data(), s.queries.size());
     s.queries.clear();
   }
